@@ -6,6 +6,7 @@
 // Callers keep arguments in range; results are then inside the area named.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 constexpr int ScreenSize = 6912;
@@ -16,6 +17,9 @@ constexpr int ScreenWidth = 256;
 constexpr int ScreenHeight = 192;
 constexpr int CellColumns = 32;
 constexpr int CellRows = 24;
+
+// A screen image held by value: the bitmap, then the attributes.
+using Screen = std::array<std::uint8_t, ScreenSize>;
 
 // Offset of the byte holding pixel (x, y). The screen is three thirds of 64
 // rows; within a third, pixel row p of all eight cell rows comes before p + 1.
