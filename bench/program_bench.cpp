@@ -26,21 +26,20 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/panes.h"
 #include "app/program.h"
-#include "display/panes.h"
+#include "app/program_state.h"
+#include "app/screen_file_commands.h"
 #include "display/render.h"
-#include "files/current_file.h"
-#include "files/screen_files.h"
-#include "files/whole_file.h"
 #include "naive_render.h"
 #include "platform/drawing.h"
 #include "platform/event_queue.h"
+#include "platform/file_contents.h"
 #include "platform/gadgets.h"
-#include "platform/images.h"
+#include "platform/pictures.h"
 #include "platform/qt_access.h"
 #include "screen/layout.h"
 #include "screen/operations.h"
-#include "screen/screen_buffer.h"
 
 namespace {
 
@@ -77,9 +76,9 @@ void setGrid(bool on) {
     }
 }
 
-// A redraw as the program makes one: both panes drawn whole, then what
-// changed shown. The highlight moves between two cells, as under a moving
-// pointer; without one nothing changes, and nothing is shown.
+// A redraw as the program makes one: the cells whose inputs changed drawn
+// on both panes, and shown. The highlight moves between two cells, as under
+// a moving pointer; without one nothing changes, and nothing is drawn.
 void BM_RenderPanes(benchmark::State& state, bool highlight, bool grid) {
     startOnce();
     setGrid(grid);
@@ -94,20 +93,18 @@ BENCHMARK_CAPTURE(BM_RenderPanes, no_highlight, false, false)->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_RenderPanes, moving_highlight, true, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RenderPanes, moving_highlight_grid, true, true)->Unit(benchmark::kMicrosecond);
 
-// The drawing alone, without showing anything: both panes into off-screen images.
+// The drawing alone, without showing anything: every cell of both panes
+// into pictures of the panes' size.
 void BM_RenderBothPanesOffScreen(benchmark::State& state) {
     startOnce();
-    createImage(90, 508, 380);
-    createImage(91, 508, 380);
+    Picture mono(508, 380);
+    Picture colour(508, 380);
+    const ScreenView screen(ScreenBuffer, ScreenSize);
     for (auto _ : state) {
-        for (const PaneKind kind : {PaneKind::Mono, PaneKind::Colour}) {
-            startDrawing(imageOutput(kind == PaneKind::Mono ? 90 : 91));
-            renderPane(ScreenBuffer, kind, -1, -1, false, 2);
-            stopDrawing();
-        }
+        renderPane(screen, PaneStyle{PaneKind::Mono, -1, -1, false, 2}, mono.span());
+        renderPane(screen, PaneStyle{PaneKind::Colour, -1, -1, false, 2}, colour.span());
+        benchmark::ClobberMemory();
     }
-    freeImage(90);
-    freeImage(91);
 }
 BENCHMARK(BM_RenderBothPanesOffScreen)->Unit(benchmark::kMicrosecond);
 
@@ -200,7 +197,7 @@ void BM_OptimizeScreen(benchmark::State& state) {
     std::array<std::uint8_t, ScreenSize> image{};
     for (auto _ : state) {
         image = original;  // about 0.1 us of the figure: Optimize is not its own inverse
-        optimizeScreen(image.data());
+        optimizeScreen(ScreenBytes(image.data(), ScreenSize));
         benchmark::DoNotOptimize(image.data());
     }
 }
@@ -210,7 +207,7 @@ void BM_InvertScreen(benchmark::State& state) {
     std::array<std::uint8_t, ScreenSize> image{};
     fillRandomly(image.data());
     for (auto _ : state) {
-        invertScreen(image.data());
+        invertScreen(ScreenBytes(image.data(), ScreenSize));
         benchmark::DoNotOptimize(image.data());
     }
 }
@@ -225,7 +222,7 @@ std::string scratchFile() {
 // Load as the Open command does it: size test, read, copy, redraw of both panes.
 void BM_LoadScreenFile(benchmark::State& state) {
     startOnce();
-    writeWholeFile(scratchFile(), ScreenBuffer, ScreenSize);
+    replaceFileContents(scratchFile(), ScreenView(ScreenBuffer, ScreenSize));
     for (auto _ : state) {
         loadScreenFile(scratchFile());
     }
@@ -235,7 +232,7 @@ BENCHMARK(BM_LoadScreenFile)->Unit(benchmark::kMicrosecond);
 // Save as the Save command does it, over the file last loaded.
 void BM_SaveScreenFile(benchmark::State& state) {
     startOnce();
-    writeWholeFile(scratchFile(), ScreenBuffer, ScreenSize);
+    replaceFileContents(scratchFile(), ScreenView(ScreenBuffer, ScreenSize));
     loadScreenFile(scratchFile());
     for (auto _ : state) {
         saveScreenFile();

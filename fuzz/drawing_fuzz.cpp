@@ -1,5 +1,5 @@
 // The drawing primitives with arbitrary 32-bit coordinates and sizes on a
-// small off-screen image. After every call the picture is compared with a
+// small picture of the store. After every call the picture is compared with a
 // model kept here in plain 64-bit arithmetic:
 // - drawBox sets exactly the pixels of its clipped box to its colour;
 // - a horizontal or vertical drawLine sets exactly its clipped run;
@@ -7,7 +7,7 @@
 //   each the line's colour, is one pixel thick, and sets every end point that
 //   lies inside the picture;
 // - with no drawing in progress (before the first start, after stopDrawing,
-//   after the image was freed) the primitives change nothing;
+//   after the picture was freed) the primitives change nothing;
 // - the top byte of a colour is ignored.
 // A write outside the picture, or into a freed one, is caught by
 // AddressSanitizer: the drawing library is built with the same flags.
@@ -28,11 +28,10 @@
 
 #include "contract.h"
 #include "platform/drawing.h"
-#include "platform/images.h"
+#include "platform/pictures.h"
 
 namespace {
 
-constexpr int ImageNumber = 1;
 constexpr int MaxSide = 64;
 constexpr int MaxCalls = 64;
 constexpr ColourValue White = 0xFFFFFF;
@@ -47,7 +46,7 @@ constexpr std::array<int, 8> Extremes = {INT_MIN,     INT_MIN + 1,     INT_MAX, 
 // A picture as colours (red in the low byte), row by row. Compared with one
 // memcmp(): libFuzzer traces each comparison, and one per pixel would slow
 // the run many times.
-struct Picture {
+struct ModelPicture {
     int width = 0;
     int height = 0;
     std::array<ColourValue, MaxSide * MaxSide> pixels{};
@@ -59,7 +58,7 @@ struct Picture {
         return x >= 0 && x < width && y >= 0 && y < height;
     }
     // Only the first width x height pixels belong to the picture.
-    friend bool operator==(const Picture& a, const Picture& b) {
+    friend bool operator==(const ModelPicture& a, const ModelPicture& b) {
         return a.width == b.width && a.height == b.height &&
                std::memcmp(a.pixels.data(), b.pixels.data(),
                            sizeof(ColourValue) * static_cast<std::size_t>(a.width * a.height)) == 0;
@@ -79,7 +78,7 @@ Span clipped(std::int64_t first, std::int64_t end, int side) {
 // ---- The model -----------------------------------------------------------
 
 // Fills the columns and rows of two half-open spans; nothing if either is empty.
-__attribute__((no_sanitize("coverage"))) void fill(Picture& picture, Span columns, Span rows,
+__attribute__((no_sanitize("coverage"))) void fill(ModelPicture& picture, Span columns, Span rows,
                                                    ColourValue colour) {
     for (std::int64_t y = rows.first; y < rows.end; ++y) {
         for (std::int64_t x = columns.first; x < columns.end; ++x) {
@@ -89,7 +88,7 @@ __attribute__((no_sanitize("coverage"))) void fill(Picture& picture, Span column
 }
 
 // A negative size extends the box to the left of x or above y.
-void modelBox(Picture& picture, std::int64_t x, std::int64_t y, std::int64_t width,
+void modelBox(ModelPicture& picture, std::int64_t x, std::int64_t y, std::int64_t width,
               std::int64_t height, ColourValue colour) {
     if (width < 0) {
         x += width;
@@ -104,8 +103,8 @@ void modelBox(Picture& picture, std::int64_t x, std::int64_t y, std::int64_t wid
 }
 
 // A horizontal or vertical run, both end points included.
-void modelRun(Picture& picture, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-              ColourValue colour) {
+void modelRun(ModelPicture& picture, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+              std::int64_t y2, ColourValue colour) {
     const Span columns{std::min(x1, x2), std::max(x1, x2) + 1};
     const Span rows{std::min(y1, y2), std::max(y1, y2) + 1};
     fill(picture, clipped(columns.first, columns.end, picture.width),
@@ -114,11 +113,11 @@ void modelRun(Picture& picture, std::int64_t x1, std::int64_t y1, std::int64_t x
 
 // ---- The picture under test ---------------------------------------------
 
-// The picture of the drawing in progress, read through the image's view of
-// its memory; the final check reads it through imagePixel() instead.
-__attribute__((no_sanitize("coverage"))) const Picture& drawnPicture() {
-    static Picture picture;
-    const PictureView view = imagePixels(ImageNumber);
+// The picture of the drawing in progress, read through the store's view of
+// its memory.
+__attribute__((no_sanitize("coverage"))) const ModelPicture& drawnPicture(DrawingTarget target) {
+    static ModelPicture picture;
+    const PictureView view = pictureView(target);
     picture.width = view.width;
     picture.height = view.height;
     for (int y = 0; y < view.height; ++y) {
@@ -129,17 +128,6 @@ __attribute__((no_sanitize("coverage"))) const Picture& drawnPicture() {
     return picture;
 }
 
-__attribute__((no_sanitize("coverage"))) bool imageMatches(const Picture& model) {
-    for (int y = 0; y < model.height; ++y) {
-        for (int x = 0; x < model.width; ++x) {
-            if (imagePixel(ImageNumber, x, y) != model.pixels[y * model.width + x]) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 // ---- Checks --------------------------------------------------------------
 
 // Every pixel that differs from `before` has the colour and lies inside the
@@ -147,8 +135,8 @@ __attribute__((no_sanitize("coverage"))) bool imageMatches(const Picture& model)
 // pixel per column or at most one per row. (Which of the two depends on the
 // axis it steps along, which may change when the line is clipped first.)
 __attribute__((no_sanitize("coverage"))) bool slantedLineKeepsItsPlace(
-    const Picture& before, const Picture& after, std::int64_t x1, std::int64_t y1, std::int64_t x2,
-    std::int64_t y2, ColourValue colour) {
+    const ModelPicture& before, const ModelPicture& after, std::int64_t x1, std::int64_t y1,
+    std::int64_t x2, std::int64_t y2, ColourValue colour) {
     std::array<int, MaxSide> perColumn{};
     std::array<int, MaxSide> perRow{};
     bool columnsThin = true;
@@ -212,10 +200,10 @@ ColourValue colourOf(int call, FuzzedDataProvider& input) {
 
 class Run {
   public:
-    // Begins with a new image, primitives called before any drawing, and then
+    // Begins with a new picture, primitives called before any drawing, and then
     // a drawing in progress.
     explicit Run(FuzzedDataProvider& input) : input_(input) {
-        newImage();
+        newPicture();
         callWithoutDrawing();
         start();
     }
@@ -232,7 +220,7 @@ class Run {
                 failedStarts();
                 break;
             case 3:
-                newImage();
+                newPicture();
                 break;
             case 4:
             case 5:
@@ -243,7 +231,7 @@ class Run {
                 break;
             case 9:
             case 10:
-                bitRow(colourOf(call, input_));
+                box(colourOf(call, input_));
                 break;
             default:
                 line(colourOf(call, input_));
@@ -253,40 +241,37 @@ class Run {
 
     void finish() {
         stopDrawing();
-        require(imageMatches(model_), "the image holds what the drawing left in it");
-        freeImage(ImageNumber);
+        require(drawnPicture(target_) == model_, "the picture holds what the drawing left in it");
+        freePicture(target_);
     }
 
   private:
-    void newImage() {
-        freeImage(ImageNumber);  // a drawing in progress on it ends here
+    void newPicture() {
+        freePicture(target_);  // a drawing in progress on it ends here
         drawing_ = false;
         if (target_ != 0) {
             callWithoutDrawing();  // must not write into the freed picture
-            require(startDrawing(target_) == 0, "a freed image's target cannot be drawn on");
+            require(startDrawing(target_) == 0, "a freed picture's target cannot be drawn on");
         }
         model_.width = input_.ConsumeIntegralInRange(1, MaxSide);
         model_.height = input_.ConsumeIntegralInRange(1, MaxSide);
         model_.pixels.fill(White);
-        require(createImage(ImageNumber, model_.width, model_.height) != 0,
-                "a small image can be created");
-        target_ = imageOutput(ImageNumber);
-        require(target_ != 0, "an image has a target");
+        target_ = createPicture(model_.width, model_.height);
+        require(target_ != 0, "a small picture can be created");
     }
 
     // In a colour no drawn pixel ever has, so that any change these calls
     // make shows in the next start() or in finish().
     void callWithoutDrawing() {
         box(NotDrawnColour);
-        bitRow(NotDrawnColour);
         line(NotDrawnColour);
     }
 
     void start() {
-        require(startDrawing(target_) != 0, "drawing on an image can begin");
+        require(startDrawing(target_) != 0, "drawing on a picture can begin");
         drawing_ = true;
         // Calls made with no drawing in progress would show here.
-        require(drawnPicture() == model_, "a new drawing finds the picture as it was left");
+        require(drawnPicture(target_) == model_, "a new drawing finds the picture as it was left");
     }
 
     void stop() {
@@ -309,37 +294,8 @@ class Run {
         drawBox(x, y, width, height, colour);
         if (drawing_) {
             modelBox(model_, x, y, width, height, colour & White);
-            require(drawnPicture() == model_, "drawBox sets exactly its clipped box");
+            require(drawnPicture(target_) == model_, "drawBox sets exactly its clipped box");
         }
-    }
-
-    // A row of up to four bytes of one-bit pixels, in `colour` and a second
-    // colour of this call, against one box a pixel in the model.
-    void bitRow(ColourValue colour) {
-        const int x = coordinate(input_, model_.width);
-        const int y = coordinate(input_, model_.height);
-        const int scale = input_.ConsumeIntegralInRange(-3, 10);
-        const int count = input_.ConsumeIntegralInRange(1, 4);
-        std::array<std::uint8_t, 4> bits{};
-        std::array<ColourValue, 4> inks{};
-        std::array<ColourValue, 4> papers{};
-        for (int j = 0; j < count; ++j) {
-            bits[j] = input_.ConsumeIntegral<std::uint8_t>();
-            inks[j] = colour;
-            papers[j] = colour ^ 0x800000u;  // blue's top bit: no other call has this colour
-        }
-        drawBitRow(x, y, scale, bits.data(), inks.data(), papers.data(), count);
-        if (!drawing_) {
-            return;
-        }
-        for (int j = 0; j < count; ++j) {
-            for (int d = 0; d < 8; ++d) {
-                const bool set = (bits[j] & (0x80 >> d)) != 0;
-                modelBox(model_, x + (8 * std::int64_t{j} + d) * scale, y, scale, scale,
-                         (set ? inks[j] : papers[j]) & White);
-            }
-        }
-        require(drawnPicture() == model_, "drawBitRow sets exactly the boxes of its pixels");
     }
 
     void line(ColourValue colour) {
@@ -354,10 +310,11 @@ class Run {
         colour &= White;
         if (x1 == x2 || y1 == y2) {
             modelRun(model_, x1, y1, x2, y2, colour);
-            require(drawnPicture() == model_, "a straight drawLine sets exactly its clipped run");
+            require(drawnPicture(target_) == model_,
+                    "a straight drawLine sets exactly its clipped run");
             return;
         }
-        const Picture& drawn = drawnPicture();
+        const ModelPicture& drawn = drawnPicture(target_);
         require(slantedLineKeepsItsPlace(model_, drawn, x1, y1, x2, y2, colour),
                 "a slanted drawLine is one pixel thick and inside its bounding box");
         model_ = drawn;
@@ -368,7 +325,7 @@ class Run {
     }
 
     FuzzedDataProvider& input_;
-    Picture model_;
+    ModelPicture model_;
     DrawingTarget target_ = 0;
     bool drawing_ = false;
 };

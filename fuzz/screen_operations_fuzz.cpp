@@ -98,16 +98,16 @@ bool sameCell(const Image& before, const Image& after, int cx, int cy) {
 
 void checkInvert(const Image& original, const Colours& colours) {
     Image image = original;
-    invertScreen(image.data());
+    invertScreen(ScreenBytes(image.data(), ScreenSize));
     require(coloursAfter(image) == colours, "Invert keeps the colour of every pixel");
     require(sameFlashAndBright(original, image), "Invert keeps flash and bright");
-    invertScreen(image.data());
+    invertScreen(ScreenBytes(image.data(), ScreenSize));
     require(image == original, "Invert twice gives the image back");
 }
 
 void checkFlip(const Image& original, const Colours& colours, int cx, int cy) {
     Image image = original;
-    flipCell(image.data(), cx, cy);
+    flipCell(ScreenBytes(image.data(), ScreenSize), cx, cy);
     require(coloursAfter(image) == colours, "a flip keeps the colour of every pixel");
     require(sameFlashAndBright(original, image), "a flip keeps flash and bright");
     for (int row = 0; row < CellRows; ++row) {
@@ -117,13 +117,13 @@ void checkFlip(const Image& original, const Colours& colours, int cx, int cy) {
             }
         }
     }
-    flipCell(image.data(), cx, cy);
+    flipCell(ScreenBytes(image.data(), ScreenSize), cx, cy);
     require(image == original, "a cell flipped twice gives the image back");
 }
 
 void checkOptimize(const Image& original, const Colours& colours) {
     Image image = original;
-    optimizeScreen(image.data());
+    optimizeScreen(ScreenBytes(image.data(), ScreenSize));
     require(coloursAfter(image) == colours, "Optimize keeps the colour of every pixel");
     require(sameFlashAndBright(original, image), "Optimize keeps flash and bright");
     for (int row = 0; row < CellRows; ++row) {

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "display/panes.h"
-
 constexpr int MainWindow = 0;
 
 // Menu item ids; each keyboard shortcut raises the item it is bound to.
@@ -15,9 +13,18 @@ constexpr int OptimizeItem = 3;
 constexpr int InvertItem = 4;
 constexpr int SaveSplitItem = 5;
 
-// Gadget numbers: the two panes and the Grid box (0, 1 and 3) are the
-// renderer's, in display/panes.h; the Correct Mode box is the window's own.
+// Gadget numbers.
+// Canvas gadget 0: the bare bitmap, grey on black.
+constexpr int MonoPane = 0;
+// Canvas gadget 1: the picture in its attribute colours.
+constexpr int ColourPane = 1;
+// Checkbox gadget 2: changes nothing.
 constexpr int CorrectModeBox = 2;
+// Checkbox gadget 3: while checked, both panes show the cell grid.
+constexpr int GridBox = 3;
+
+// Every screen pixel is a 2 x 2 box on the panes, so a cell is 16 x 16.
+constexpr int PaneScale = 2;
 
 // Ctrl+O, Ctrl+S and Ctrl+Q as shortcut codes.
 constexpr std::uint32_t OpenShortcut = 0x2004F;

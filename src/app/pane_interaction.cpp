@@ -1,19 +1,23 @@
 #include "app/pane_interaction.h"
 
 #include "app/main_window.h"
-#include "display/panes.h"
-#include "files/current_file.h"
+#include "app/panes.h"
+#include "app/program_state.h"
 #include "platform/gadgets.h"
 #include "platform/memory.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "screen/layout.h"
 #include "screen/operations.h"
-#include "screen/screen_buffer.h"
 
 std::optional<Cell> cellUnderPointer(int gadget) {
-    // Arithmetic shifts: a negative position gives a negative cell, refused below.
-    const Cell cell{gadgetAttribute(gadget, PointerX) >> 4, gadgetAttribute(gadget, PointerY) >> 4};
+    // A cell is 8 screen pixels of PaneScale pane pixels each; a position
+    // left of or above the pane gives no cell.
+    const auto cellOf = [](std::int32_t position) {
+        return position < 0 ? -1 : position / (8 * PaneScale);
+    };
+    const Cell cell{cellOf(gadgetAttribute(gadget, PointerX)),
+                    cellOf(gadgetAttribute(gadget, PointerY))};
     if (cell.cx < 0 || cell.cx >= CellColumns || cell.cy < 0 || cell.cy >= CellRows) {
         return std::nullopt;
     }
@@ -38,7 +42,7 @@ void handlePaneEvent() {
         return;
     }
     if (type == LeftButtonDown) {
-        flipCell(ScreenBuffer, cell->cx, cell->cy);
+        flipCell(ScreenBytes(ScreenBuffer, ScreenSize), cell->cx, cell->cy);
     } else {
         const int attribute = peekByte(ScreenBuffer + attributeOffset(cell->cx, cell->cy));
         setWindowTitle(MainWindow, titleReadout(*cell, attribute, CurrentFileName));

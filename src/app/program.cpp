@@ -5,9 +5,9 @@
 #include "app/arguments.h"
 #include "app/main_window.h"
 #include "app/pane_interaction.h"
-#include "display/panes.h"
-#include "files/current_file.h"
-#include "files/screen_files.h"
+#include "app/panes.h"
+#include "app/program_state.h"
+#include "app/screen_file_commands.h"
 #include "platform/file_url.h"
 #include "platform/gadgets.h"
 #include "platform/memory.h"
@@ -16,9 +16,6 @@
 #include "platform/window.h"
 #include "screen/layout.h"
 #include "screen/operations.h"
-#include "screen/screen_buffer.h"
-
-int CurrentEventCode = 0;
 
 namespace {
 
@@ -51,11 +48,11 @@ void runMenuCommand(int item) {
             CurrentEventCode = CloseWindowEvent;
             break;
         case OptimizeItem:
-            optimizeScreen(ScreenBuffer);
+            optimizeScreen(ScreenBytes(ScreenBuffer, ScreenSize));
             renderPanes(-1, -1);
             break;
         case InvertItem:
-            invertScreen(ScreenBuffer);
+            invertScreen(ScreenBytes(ScreenBuffer, ScreenSize));
             renderPanes(-1, -1);
             break;
         case SaveSplitItem:

@@ -4,9 +4,6 @@
 #include <string>
 #include <vector>
 
-// The code of the event being served; Quit sets it to CloseWindowEvent.
-extern int CurrentEventCode;
-
 // Starts the services, allocates the zero-filled screen image, empties the
 // current file name, builds the main window, lets files be dropped on both
 // panes and binds Ctrl+O, Ctrl+S and Ctrl+Q. On a failure it prints one line

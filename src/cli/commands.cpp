@@ -20,7 +20,7 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using ScreenEdit = std::function<void(std::uint8_t* image)>;
+using ScreenEdit = std::function<void(ScreenBytes image)>;
 
 // No snapshot, tape or picture comes near this; a larger file is not read.
 constexpr std::int64_t LargestImport = std::int64_t{64} << 20;
@@ -46,7 +46,7 @@ bool describeScreen(const std::string& path) {
     if (!readScreen(path, screen)) {
         return false;
     }
-    printScreenInfo(path, !screen.header.empty(), summarizeScreen(screen.image.data()));
+    printScreenInfo(path, !screen.header.empty(), summarizeScreen(screen.image));
     return true;
 }
 
@@ -57,7 +57,7 @@ bool editScreen(const std::string& path, const Request& request, const ScreenEdi
     if (!readScreen(path, screen)) {
         return false;
     }
-    edit(screen.image.data());
+    edit(screen.image);
     const Bytes bytes = fileBytes(screen);
     const auto length = static_cast<std::int64_t>(bytes.size());
     if (request.inPlace) {
@@ -73,7 +73,7 @@ ScreenEdit editOf(const Request& request) {
         case Command::Invert:
             return invertScreen;
         default:
-            return [column = request.column, row = request.row](std::uint8_t* image) {
+            return [column = request.column, row = request.row](ScreenBytes image) {
                 flipCell(image, column, row);
             };
     }
@@ -128,7 +128,7 @@ bool exportPng(const std::string& path, const Request& request, OutputFiles& out
     }
     const std::string output =
         request.output.empty() ? inFolder(request.folder, defaultPngName(path)) : request.output;
-    const Bytes png = screenPng(screen.image.data(), request.png);
+    const Bytes png = screenPng(screen.image, request.png);
     if (png.empty()) {
         reportFileFailure(output, "the picture could not be made");
         return false;

@@ -1,65 +1,66 @@
 #include "cli/input_files.h"
 
 #include <algorithm>
+#include <cerrno>
 
-#include "cli/plus3dos_header.h"
-#include "files/whole_file.h"
-#include "platform/files.h"
+#include "files/plus3dos_header.h"
+#include "platform/file_contents.h"
 
 namespace {
 
 constexpr std::int64_t HeaderedScreenSize = Plus3HeaderSize + ScreenSize;
 
-// Why nothing can be read under a name whose fileSize() is `size`; empty
-// when a file is there.
-std::string missingFileProblem(std::int64_t size) {
-    if (size == NoSuchFile) {
-        return "no such file";
-    }
-    if (size == IsFolder) {
-        return "is a folder";
-    }
-    return {};
-}
-
-// The `size` bytes of the file, or "cannot be read".
-SizedInput readAll(const std::string& path, std::int64_t size) {
-    SizedInput input;
-    input.bytes.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !readWholeFile(path, input.bytes.data(), size)) {
-        input.bytes.clear();
-        input.problem = "cannot be read";
-    }
-    return input;
-}
-
 std::string byteCount(std::int64_t size) {
     return std::to_string(size) + " bytes";
+}
+
+// The size of a file read whole, or of one too large to be read: "N bytes",
+// or "more than N bytes" for a stream that went on past `largest`.
+std::string sizeOf(const FileContents& contents, std::int64_t largest) {
+    if (!contents.error) {
+        return byteCount(static_cast<std::int64_t>(contents.bytes.size()));
+    }
+    return contents.tooLargeSize >= 0 ? byteCount(contents.tooLargeSize)
+                                      : "more than " + byteCount(largest);
+}
+
+// Why a file could not be read, as the failure line says it; empty when it
+// was read, or was only too large (each reader words that itself).
+std::string readProblem(const FileError& error) {
+    switch (error.code) {
+        case 0:
+        case EFBIG:
+            return {};
+        case ENOENT:
+        case ENOTDIR:
+            return "no such file";
+        case EISDIR:
+            return "is a folder";
+        default:
+            return "cannot be read: " + error.reason();
+    }
 }
 
 }  // namespace
 
 ScreenInput readScreenInput(const std::string& path) {
     ScreenInput input;
-    const std::int64_t size = fileSize(path);
-    input.problem = missingFileProblem(size);
+    const FileContents contents = readFileContents(path, HeaderedScreenSize);
+    input.problem = readProblem(contents.error);
     if (!input.problem.empty()) {
         return input;
     }
-    if (size != ScreenSize && size != HeaderedScreenSize) {
-        input.problem = "not a screen file: " + byteCount(size) +
-                        " (a screen is 6912 bytes, or 7040 with a +3DOS header)";
+    const std::string size = sizeOf(contents, HeaderedScreenSize);
+    const std::vector<std::uint8_t>& bytes = contents.bytes;
+    if (contents.error || (bytes.size() != ScreenSize && bytes.size() != HeaderedScreenSize)) {
+        input.problem =
+            "not a screen file: " + size + " (a screen is 6912 bytes, or 7040 with a +3DOS header)";
         return input;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!readWholeFile(path, bytes.data(), size)) {
-        input.problem = "cannot be read";
-        return input;
-    }
-    if (size == HeaderedScreenSize) {
-        const std::string headerProblem = plus3HeaderProblem(bytes.data(), size);
+    if (bytes.size() == HeaderedScreenSize) {
+        const std::string headerProblem = plus3HeaderProblem(bytes.data(), HeaderedScreenSize);
         if (!headerProblem.empty()) {
-            input.problem = "not a screen file: " + byteCount(size) + ", " + headerProblem;
+            input.problem = "not a screen file: " + size + ", " + headerProblem;
             return input;
         }
         input.header.assign(bytes.begin(), bytes.begin() + Plus3HeaderSize);
@@ -70,30 +71,32 @@ ScreenInput readScreenInput(const std::string& path) {
 
 SizedInput readSizedInput(const std::string& path, std::int64_t size, const std::string& kind) {
     SizedInput input;
-    const std::int64_t actualSize = fileSize(path);
-    input.problem = missingFileProblem(actualSize);
+    FileContents contents = readFileContents(path, size);
+    input.problem = readProblem(contents.error);
     if (!input.problem.empty()) {
         return input;
     }
-    if (actualSize != size) {
-        input.problem = "not " + kind + ": " + byteCount(actualSize) + " (" + kind + " is " +
+    if (contents.error || static_cast<std::int64_t>(contents.bytes.size()) != size) {
+        input.problem = "not " + kind + ": " + sizeOf(contents, size) + " (" + kind + " is " +
                         byteCount(size) + ")";
         return input;
     }
-    return readAll(path, size);
+    input.bytes = std::move(contents.bytes);
+    return input;
 }
 
 SizedInput readWholeInput(const std::string& path, std::int64_t largest, const std::string& kind) {
     SizedInput input;
-    const std::int64_t size = fileSize(path);
-    input.problem = missingFileProblem(size);
+    FileContents contents = readFileContents(path, largest);
+    input.problem = readProblem(contents.error);
     if (!input.problem.empty()) {
         return input;
     }
-    if (size > largest) {
-        input.problem = "too large for " + kind + ": " + byteCount(size) + " (at most " +
+    if (contents.error) {
+        input.problem = "too large for " + kind + ": " + sizeOf(contents, largest) + " (at most " +
                         byteCount(largest) + " are read)";
         return input;
     }
-    return readAll(path, size);
+    input.bytes = std::move(contents.bytes);
+    return input;
 }

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "cli/messages.h"
-#include "files/whole_file.h"
+#include "platform/file_contents.h"
 
 OutputFiles::OutputFiles(const std::vector<std::string>& inputs) {
     for (const std::string& input : inputs) {
@@ -25,8 +25,9 @@ bool OutputFiles::writeFile(const std::string& output, const std::uint8_t* data,
             return false;
         }
     }
-    if (!writeWholeFile(output, data, length)) {
-        reportFileFailure(output, "cannot be written");
+    if (const FileError error =
+            replaceFileContents(output, {data, static_cast<std::size_t>(length)})) {
+        reportFileFailure(output, "cannot be written: " + error.reason());
         return false;
     }
     // The replacement is a new file, so its identity is taken once it is there.
@@ -38,8 +39,9 @@ bool OutputFiles::writeFile(const std::string& output, const std::uint8_t* data,
 
 bool OutputFiles::replaceInput(const std::string& input, const std::uint8_t* data,
                                std::int64_t length) {
-    if (!writeWholeFile(input, data, length)) {
-        reportFileFailure(input, "cannot be written");
+    if (const FileError error =
+            replaceFileContents(input, {data, static_cast<std::size_t>(length)})) {
+        reportFileFailure(input, "cannot be written: " + error.reason());
         return false;
     }
     return true;

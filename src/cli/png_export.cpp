@@ -1,16 +1,14 @@
 #include "cli/png_export.h"
 
+#include <new>
+
 #include "display/render.h"
 #include "files/png_file.h"
-#include "platform/drawing.h"
-#include "platform/images.h"
+#include "platform/pictures.h"
 #include "platform/text.h"
 #include "screen/layout.h"
 
 namespace {
-
-// The one off-screen image the batch companion draws on.
-constexpr int PictureImage = 0;
 
 // The drawn picture as RGB bytes, row by row.
 RgbImage rgbOf(const PictureView& picture) {
@@ -31,18 +29,16 @@ RgbImage rgbOf(const PictureView& picture) {
 
 }  // namespace
 
-std::vector<std::uint8_t> screenPng(const std::uint8_t* image, const PngOptions& options) {
-    if (createImage(PictureImage, ScreenWidth * options.scale, ScreenHeight * options.scale) == 0 ||
-        startDrawing(imageOutput(PictureImage)) == 0) {
-        freeImage(PictureImage);
+std::vector<std::uint8_t> screenPng(ScreenView image, const PngOptions& options) {
+    try {
+        Picture picture(ScreenWidth * options.scale, ScreenHeight * options.scale);
+        const PaneStyle style{options.mono ? PaneKind::Mono : PaneKind::Colour, options.column,
+                              options.row, options.grid, options.scale};
+        renderPane(image, style, picture.span());
+        return encodePng(rgbOf(picture.view()));
+    } catch (const std::bad_alloc&) {
         return {};
     }
-    renderPane(image, options.mono ? PaneKind::Mono : PaneKind::Colour, options.column, options.row,
-               options.grid, options.scale);
-    stopDrawing();
-    std::vector<std::uint8_t> png = encodePng(rgbOf(imagePixels(PictureImage)));
-    freeImage(PictureImage);
-    return png;
 }
 
 std::string defaultPngName(const std::string& screenPath) {

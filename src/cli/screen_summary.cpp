@@ -11,14 +11,14 @@ namespace {
 
 // Optimize is run on a copy; a re-encoded cell is told by its first bitmap
 // byte, which a flip always changes (no byte equals 255 minus itself).
-int countOptimizeFlips(const std::uint8_t* image) {
-    std::array<std::uint8_t, ScreenSize> optimized{};
-    std::copy(image, image + ScreenSize, optimized.begin());
-    optimizeScreen(optimized.data());
+int countOptimizeFlips(ScreenView image) {
+    Screen optimized{};
+    std::copy(image.begin(), image.end(), optimized.begin());
+    optimizeScreen(optimized);
     int flips = 0;
     for (int cy = 0; cy < CellRows; ++cy) {
         for (int cx = 0; cx < CellColumns; ++cx) {
-            const int offset = cellRowOffset(cx, cy, 0);
+            const auto offset = static_cast<std::size_t>(cellRowOffset(cx, cy, 0));
             flips += optimized[offset] != image[offset] ? 1 : 0;
         }
     }
@@ -27,10 +27,10 @@ int countOptimizeFlips(const std::uint8_t* image) {
 
 }  // namespace
 
-ScreenSummary summarizeScreen(const std::uint8_t* image) {
+ScreenSummary summarizeScreen(ScreenView image) {
     ScreenSummary summary;
     std::bitset<256> seen;
-    for (int offset = AttributeStart; offset < ScreenSize; ++offset) {
+    for (std::size_t offset = AttributeStart; offset < ScreenSize; ++offset) {
         const std::uint8_t attribute = image[offset];
         seen.set(attribute);
         summary.inkEqualsPaperCells += attributeInk(attribute) == attributePaper(attribute);

@@ -1,7 +1,7 @@
 // The figures `info` reports about a screen image.
 #pragma once
 
-#include <cstdint>
+#include "screen/layout.h"
 
 struct ScreenSummary {
     // Different attribute bytes among the 768 cells, flash included.
@@ -14,4 +14,4 @@ struct ScreenSummary {
     int optimizeFlips = 0;
 };
 
-ScreenSummary summarizeScreen(const std::uint8_t* image);
+ScreenSummary summarizeScreen(ScreenView image);

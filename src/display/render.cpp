@@ -1,79 +1,137 @@
 #include "display/render.h"
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
-
-#include "platform/drawing.h"
-#include "screen/layout.h"
+#include <cstring>
 
 namespace {
 
 // The attribute every cell has on the bitmap pane: ink 7, paper 0, not bright.
 constexpr std::uint8_t MonoAttribute = 7;
-constexpr ColourValue GridColour = rgb(0, 0, 255);
+constexpr std::uint32_t GridPixel = panePixel(Rgb{0, 0, 255});
 constexpr int Cells = CellColumns * CellRows;
+constexpr int LargestFastScale = 8;
 
-ColourValue colourValue(Rgb colour) {
-    return rgb(colour.red, colour.green, colour.blue);
-}
-
-// The ink and paper colours of every cell as a pane of `kind` shows them,
-// cell 32 cy + cx at index 32 cy + cx.
-struct CellColours {
-    std::array<ColourValue, Cells> ink;
-    std::array<ColourValue, Cells> paper;
+// What one cell is drawn from: its eight bitmap bytes, top row first, and
+// the two pixels its set and clear bits become.
+struct CellSource {
+    std::uint8_t rows[8];
+    std::uint32_t ink;
+    std::uint32_t paper;
 };
 
-// The bitmap pane draws every cell in attribute 7; the highlighted cell
-// (32 row + column) has its attribute complemented, every bit of it.
-CellColours cellColours(const std::uint8_t* image, PaneKind kind, std::int64_t highlighted) {
-    CellColours colours{};
-    for (int cell = 0; cell < Cells; ++cell) {
-        std::uint8_t attribute =
-            kind == PaneKind::Mono ? MonoAttribute : image[AttributeStart + cell];
-        if (cell == highlighted) {
-            attribute = static_cast<std::uint8_t>(255 - attribute);
-        }
-        colours.ink[cell] = colourValue(inkColour(attribute));
-        colours.paper[cell] = colourValue(paperColour(attribute));
+CellSource cellSource(ScreenView screen, const PaneStyle& style, int cell) {
+    const int cx = cell % CellColumns;
+    const int cy = cell / CellColumns;
+    CellSource source{};
+    for (int r = 0; r < 8; ++r) {
+        source.rows[r] = screen[static_cast<std::size_t>(cellRowOffset(cx, cy, r))];
     }
-    return colours;
+    std::uint8_t attribute = style.kind == PaneKind::Mono
+                                 ? MonoAttribute
+                                 : screen[static_cast<std::size_t>(attributeOffset(cx, cy))];
+    // 64 bits: no column and row a caller passes can overflow the cell index.
+    if (32 * static_cast<std::int64_t>(style.row) + style.column == cell) {
+        attribute = static_cast<std::uint8_t>(255 - attribute);
+    }
+    source.ink = panePixel(inkColour(attribute));
+    source.paper = panePixel(paperColour(attribute));
+    return source;
 }
 
-// The bitmap in its storage order: thirds, then pixel rows, then the 256
-// cells of the third, which are eight screen rows of 32 bytes each.
-void drawPixels(const std::uint8_t* image, const CellColours& colours, int scale) {
-    for (int third = 0; third < 3; ++third) {
-        for (int pixelRow = 0; pixelRow < 8; ++pixelRow) {
-            for (int cellRow = 0; cellRow < 8; ++cellRow) {
-                const std::ptrdiff_t firstCell = 256 * third + 32 * cellRow;
-                const std::ptrdiff_t firstByte = 2048 * third + 256 * pixelRow + 32 * cellRow;
-                const int y = 64 * third + 8 * cellRow + pixelRow;
-                drawBitRow(0, scale * y, scale, image + firstByte, colours.ink.data() + firstCell,
-                           colours.paper.data() + firstCell, CellColumns);
+// The part of a cell's box that lies inside the picture.
+struct CellBox {
+    std::uint32_t* top;  // the box's top-left pixel
+    int width;
+    int height;
+};
+
+// Writes the cell's 8 rows of boxes, `Scale` picture rows each, into the
+// box. The row of pixels of a bitmap byte is worked out once into a buffer of
+// its own and copied into each picture row, which the compiler turns into a
+// few vector stores when the whole row lies inside the picture.
+template <int Scale>
+void drawRows(const CellSource& source, const CellBox& box, std::ptrdiff_t stride) {
+    constexpr int Side = 8 * Scale;
+    for (int r = 0; r < 8; ++r) {
+        std::uint32_t line[Side];
+        for (int i = 0; i < Side; ++i) {
+            const bool set = ((source.rows[r] << (i / Scale)) & 0x80) != 0;
+            line[i] = set ? source.ink : source.paper;
+        }
+        for (int k = 0; k < Scale; ++k) {
+            const int y = r * Scale + k;
+            if (y >= box.height) {
+                return;
+            }
+            std::uint32_t* out = box.top + y * stride;
+            if (box.width == Side) {
+                std::memcpy(out, line, sizeof line);
+            } else {
+                std::memcpy(out, line, static_cast<std::size_t>(box.width) * sizeof line[0]);
             }
         }
     }
 }
 
-void drawGrid(int scale) {
-    const int cell = 8 * scale;
-    for (int j = 0; j < CellColumns; ++j) {
-        drawLine(cell * j, 0, cell * j, ScreenHeight * scale, GridColour);
+// Any scale, one pixel at a time.
+void drawRowsAnyScale(const CellSource& source, const CellBox& box, std::ptrdiff_t stride,
+                      int scale) {
+    for (int y = 0; y < box.height; ++y) {
+        const std::uint8_t byte = source.rows[y / scale];
+        std::uint32_t* out = box.top + y * stride;
+        for (int x = 0; x < box.width; ++x) {
+            out[x] = ((byte << (x / scale)) & 0x80) != 0 ? source.ink : source.paper;
+        }
     }
-    for (int j = 0; j < CellRows; ++j) {
-        drawLine(0, cell * j, ScreenWidth * scale, cell * j, GridColour);
+}
+
+using RowDrawer = void (*)(const CellSource&, const CellBox&, std::ptrdiff_t);
+
+RowDrawer rowDrawer(int scale) {
+    static constexpr RowDrawer drawers[LargestFastScale + 1] = {
+        nullptr,     drawRows<1>, drawRows<2>, drawRows<3>, drawRows<4>,
+        drawRows<5>, drawRows<6>, drawRows<7>, drawRows<8>,
+    };
+    return scale >= 1 && scale <= LargestFastScale ? drawers[scale] : nullptr;
+}
+
+// The grid's part of a cell: its first picture row and column.
+void drawGridLines(const CellBox& box, std::ptrdiff_t stride) {
+    std::fill_n(box.top, box.width, GridPixel);
+    for (int y = 0; y < box.height; ++y) {
+        box.top[y * stride] = GridPixel;
     }
 }
 
 }  // namespace
 
-void renderPane(const std::uint8_t* image, PaneKind kind, int column, int row, bool grid,
-                int scale) {
-    // 64 bits: no column and row a caller passes can overflow the cell index.
-    const std::int64_t highlighted = 32 * static_cast<std::int64_t>(row) + column;
-    drawPixels(image, cellColours(image, kind, highlighted), scale);
-    if (grid) {
-        drawGrid(scale);
+void renderCell(ScreenView screen, const PaneStyle& style, int cell, const PictureSpan& picture) {
+    if (style.scale < 1 || cell < 0 || cell >= Cells) {
+        return;
+    }
+    const std::int64_t side = 8 * std::int64_t{style.scale};
+    const std::int64_t left = side * (cell % CellColumns);
+    const std::int64_t top = side * (cell / CellColumns);
+    if (left >= picture.width || top >= picture.height) {
+        return;
+    }
+    const CellBox box{picture.pixels + top * picture.stride + left,
+                      static_cast<int>(std::min(side, picture.width - left)),
+                      static_cast<int>(std::min(side, picture.height - top))};
+    const CellSource source = cellSource(screen, style, cell);
+    if (const RowDrawer drawer = rowDrawer(style.scale)) {
+        drawer(source, box, picture.stride);
+    } else {
+        drawRowsAnyScale(source, box, picture.stride, style.scale);
+    }
+    if (style.grid) {
+        drawGridLines(box, picture.stride);
+    }
+}
+
+void renderPane(ScreenView screen, const PaneStyle& style, const PictureSpan& picture) {
+    for (int cell = 0; cell < Cells; ++cell) {
+        renderCell(screen, style, cell, picture);
     }
 }

@@ -1,18 +1,44 @@
-// Drawing a screen image as a pane shows it, into the drawing in progress.
+// Drawing a screen image as a pane of the window program shows it, into a
+// picture the caller owns.
 //
 // The bitmap pane shows the bare bitmap: every cell is drawn with attribute
 // 7, set pixels grey on black. The colour pane shows the picture in its
 // attribute colours. One cell can be highlighted by complementing its
-// attribute; the pair -1, -1 highlights nothing.
+// attribute, every bit of it. With the grid, a blue line runs along the
+// first picture column and row of every cell (none after the last cell).
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "platform/pictures.h"
+#include "screen/layout.h"
 
 enum class PaneKind { Mono, Colour };
 
-// Draws the 6912-byte `image` as a pane of `kind` into the active drawing:
-// screen pixel (x, y) becomes the box (scale x, scale y, scale, scale), and
-// with `grid` a blue line runs along the first picture column and row of
-// every cell (none after the last cell). Reads nothing but its arguments.
-void renderPane(const std::uint8_t* image, PaneKind kind, int column, int row, bool grid,
-                int scale);
+// How a pane shows a screen.
+struct PaneStyle {
+    PaneKind kind = PaneKind::Colour;
+    // The highlighted cell: the cell whose index 32 cy + cx equals 32 row +
+    // column; -1, -1 highlights nothing.
+    int column = -1;
+    int row = -1;
+    bool grid = false;
+    // Screen pixel (x, y) becomes the box (scale x, scale y, scale, scale).
+    int scale = 1;
+};
+
+// The pure renderer: draws every cell of `screen` into `picture`, cut to its
+// size, from nothing but its arguments. A picture of 256 x 192 times the
+// scale holds the whole pane.
+void renderPane(ScreenView screen, const PaneStyle& style, const PictureSpan& picture);
+
+// Draws only cell `cell` (32 cy + cx, 0 to 767), exactly as renderPane()
+// draws it.
+void renderCell(ScreenView screen, const PaneStyle& style, int cell, const PictureSpan& picture);
+
+// The picture pixel (0xFFRRGGBB) of a colour as panes show it.
+constexpr std::uint32_t panePixel(Rgb colour) {
+    return 0xFF000000u | (std::uint32_t{colour.red} << 16) | (std::uint32_t{colour.green} << 8) |
+           colour.blue;
+}

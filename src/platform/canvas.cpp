@@ -29,8 +29,7 @@ QSize drawableSizeOf(int width, int height, int flags) {
 
 Canvas::Canvas(int number, int window, int flags, QWidget* frame, QSize drawableSize)
     : Gadget(number, window, frame),
-      picture_(createPicture(drawableSize.width(), drawableSize.height(),
-                             ChangeReport::DifferentFromLastEnd)) {
+      picture_(createPicture(drawableSize.width(), drawableSize.height())) {
     const int inset = (flags & CanvasBorder) != 0 ? BorderWidth : 0;
     area_ = new CanvasArea(number, window, flags, picture_, frame);
     area_->setGeometry(inset, inset, drawableSize.width(), drawableSize.height());
@@ -51,6 +50,17 @@ Canvas::Canvas(int number, int window, int flags, QWidget* frame, QSize drawable
 Canvas::~Canvas() {
     delete area_.data();  // before the picture it shows
     freePicture(picture_);
+}
+
+void Canvas::showAreas(const std::vector<PictureArea>& areas) const {
+    if (area_.isNull() || areas.empty()) {
+        return;
+    }
+    QRegion region;
+    for (const PictureArea& part : areas) {
+        region += QRect(part.x, part.y, part.width, part.height);
+    }
+    area_->update(region);
 }
 
 QWidget* Canvas::inputWidget() const {
@@ -102,6 +112,12 @@ int createCanvas(int gadget, int x, int y, int width, int height, int flags) {
 DrawingTarget canvasOutput(int gadget) {
     const Canvas* canvas = findGadgetOf<Canvas>(gadget);
     return canvas == nullptr ? 0 : canvas->picture();
+}
+
+void showCanvasAreas(int gadget, const std::vector<PictureArea>& areas) {
+    if (const Canvas* canvas = findGadgetOf<Canvas>(gadget)) {
+        canvas->showAreas(areas);
+    }
 }
 
 QImage canvasPicture(int gadget) {

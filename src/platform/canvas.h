@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QSize>
 #include <cstdint>
+#include <vector>
 
+#include "platform/changed_areas.h"
 #include "platform/drawing.h"
 #include "platform/gadget_registry.h"
 
@@ -23,6 +25,9 @@ class Canvas final : public Gadget {
 
     // 0 when the picture could not be made.
     DrawingTarget picture() const { return picture_; }
+
+    // Asks the window system to repaint those areas of the drawable area.
+    void showAreas(const std::vector<PictureArea>& areas) const;
 
   private:
     DrawingTarget picture_ = 0;

@@ -30,25 +30,14 @@ class ChangedAreas {
 
     // The changed tiles as rectangles inside the picture: runs of tiles
     // along a row, and runs of equal rows joined into one; then nothing is
-    // marked any more. With `lastShown`, a copy of the picture as it was
-    // last shown (same size and stride as `pixels`), a marked tile whose
-    // pixels are all as shown is left out, as when a drawing wrote over a
-    // pixel and then gave it its old colour back, and the copy takes the
-    // new pixels of every tile reported.
-    std::vector<PictureArea> take(const std::uint32_t* pixels = nullptr,
-                                  std::uint32_t* lastShown = nullptr, std::ptrdiff_t stride = 0);
+    // marked any more.
+    std::vector<PictureArea> take();
 
   private:
-    // Unmarks the marked tiles of tile row `row` whose pixels are all as in
-    // `lastShown`, and brings the copy up to date for the others.
-    void keepOnlyDifferingTiles(int row, const std::uint32_t* pixels, std::uint32_t* lastShown,
-                                std::ptrdiff_t stride);
-
     int width_;
     int height_;
     int across_;
     int down_;
     bool any_ = false;
-    std::vector<std::uint8_t> tiles_;           // 1 for a changed tile, row by row
-    std::vector<std::uint8_t> differingTiles_;  // of one tile row, kept from call to call
+    std::vector<std::uint8_t> tiles_;  // 1 for a changed tile, row by row
 };

@@ -1,11 +1,10 @@
-// Drawing into a picture: a canvas's persistent picture (canvasOutput() in
-// gadgets.h) or an off-screen image (imageOutput() in images.h). Pictures
-// are plain memory owned by this service (pictures.h); nothing here needs a
-// window system.
+// Drawing into a picture of the picture store: a canvas's persistent picture
+// (canvasOutput() in gadgets.h) or one made with createPicture() (pictures.h).
+// Pictures are plain memory; nothing here needs a window system.
 //
-// Order: startDrawing(target), any number of drawBox, drawBitRow and
-// drawLine calls, then stopDrawing(), which shows what the drawing changed
-// of a canvas's picture. One drawing at a time: starting another ends the
+// Order: startDrawing(target), any number of drawBox and drawLine calls,
+// then stopDrawing(), which shows what the drawing changed of a canvas's
+// picture. One drawing at a time: starting another ends the
 // one in progress. Drawing outside the picture is clipped; calls with no
 // active drawing do nothing.
 #pragma once
@@ -29,27 +28,9 @@ int startDrawing(DrawingTarget target);
 // left or up. Right and bottom limits are exclusive.
 void drawBox(int x, int y, int width, int height, ColourValue colour);
 
-// Draws `count` bytes of one-bit pixels as a row of boxes from (x, y): bit
-// 7 - d of bits[j] (the most significant bit leftmost) becomes the box at
-// (x + (8 j + d) scale, y) of scale x scale, in inks[j] when the bit is set
-// and papers[j] when it is clear. The result is exactly that of those
-// drawBox() calls, clipping included (positions taken without overflow);
-// this is only the faster way to make them.
-void drawBitRow(int x, int y, int scale, const std::uint8_t* bits, const ColourValue* inks,
-                const ColourValue* papers, int count);
-
 // Draws the line from (x1, y1) to (x2, y2), both end points included.
 void drawLine(int x1, int y1, int x2, int y2, ColourValue colour);
 
 // Ends the drawing; a canvas shows the parts of its picture the drawing
 // changed before this returns.
 void stopDrawing();
-
-namespace drawing_detail {
-
-// drawBitRow() has loops for any x86-64 processor and for those with AVX2,
-// which it takes where the processor has it. With `only`, the first are
-// taken everywhere: the tests check both kinds on one machine.
-void useBaselineLoopsOnly(bool only);
-
-}  // namespace drawing_detail

@@ -2,10 +2,13 @@
 
 #include "platform/file_replacement.h"
 
+#include "platform/file_faults.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <random>
@@ -73,14 +76,14 @@ bool followLinks(const std::string& name, std::string& path) {
 
 // Opening for writing, without truncating, is the one sure test that the
 // file may be written: it covers permission bits, access lists, read-only
-// mounts and immutable files alike.
-bool mayBeWritten(const std::string& path) {
+// mounts and immutable files alike. 0, or why not.
+int writeAccessError(const std::string& path) {
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
-        return false;
+        return errno;
     }
     ::close(descriptor);
-    return true;
+    return 0;
 }
 
 int openNewFile(const std::string& path) {
@@ -107,16 +110,16 @@ std::string temporaryNameFor(const std::string& targetPath) {
 
 // Gives the new file the target's owner, then its permission bits (in this
 // order: a change of owner may clear the set-user-ID and set-group-ID bits).
-bool takeOverAttributes(int descriptor, const ReplacementTarget& target) {
+bool takeOverAttributes(int descriptor, const struct stat& target) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) {
         return false;
     }
-    if ((status.st_uid != target.owner || status.st_gid != target.group) &&
-        ::fchown(descriptor, target.owner, target.group) != 0) {
+    if ((status.st_uid != target.st_uid || status.st_gid != target.st_gid) &&
+        ::fchown(descriptor, target.st_uid, target.st_gid) != 0) {
         return false;
     }
-    return ::fchmod(descriptor, static_cast<mode_t>(target.permissions)) == 0;
+    return ::fchmod(descriptor, target.st_mode & 07777) == 0;
 }
 
 // Makes the rename itself durable; a failure here leaves either the old or
@@ -131,75 +134,166 @@ void flushFolder(const std::string& targetPath) {
     }
 }
 
-bool flushToDisk(int descriptor) {
+// 0, or why the data could not be flushed.
+int flushToDisk(int descriptor) {
+    if (const int injected = injectedFileError(FileCall::Sync)) {
+        return injected;
+    }
     int result;
     do {
         result = ::fsync(descriptor);
     } while (result != 0 && errno == EINTR);
-    return result == 0;
+    return result == 0 ? 0 : errno;
 }
+
+int openWithoutWaiting(const std::string& path, int flags) {
+    int descriptor;
+    do {
+        descriptor = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    return descriptor;
+}
+
+// Opens a file to be written in place: created or truncated, for reading as
+// well where that is allowed, without waiting for the other end of a FIFO
+// (reads and writes block again afterwards).
+int openTruncated(const std::string& path) {
+    int descriptor = openWithoutWaiting(path, O_RDWR | O_CREAT | O_TRUNC);
+    if (descriptor < 0 && errno == EACCES) {
+        descriptor = openWithoutWaiting(path, O_WRONLY | O_TRUNC);
+    }
+    if (descriptor >= 0) {
+        const int status = ::fcntl(descriptor, F_GETFL);
+        if (status >= 0) {
+            ::fcntl(descriptor, F_SETFL, status & ~O_NONBLOCK);
+        }
+    }
+    return descriptor;
+}
+
+// One system call moves at most this much, well inside ssize_t.
+constexpr std::size_t LargestTransfer = std::size_t{1} << 30;
 
 }  // namespace
 
-ReplacementTarget examineTarget(const std::string& name) {
-    ReplacementTarget target;
-    if (!followLinks(name, target.path) || namePartOf(target.path).empty()) {
-        return target;
+FileReplacement::~FileReplacement() {
+    abandon();
+}
+
+void FileReplacement::abandon() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+        descriptor_ = -1;
+    }
+    if (!temporaryPath_.empty()) {
+        ::unlink(temporaryPath_.c_str());
+        temporaryPath_.clear();
+    }
+}
+
+int FileReplacement::begin(const std::string& name) {
+    abandon();
+    if (name.empty() || name.find('\0') != std::string::npos) {
+        return ENOENT;
+    }
+    if (!followLinks(name, targetPath_)) {
+        return ELOOP;
+    }
+    if (namePartOf(targetPath_).empty()) {
+        return EISDIR;
     }
     struct stat status {};
-    if (::lstat(target.path.c_str(), &status) != 0) {
-        // Nothing there yet: a new file, made like any other.
-        target.method = errno == ENOENT ? WriteMethod::Replace : WriteMethod::Refuse;
-        return target;
+    const bool exists = ::lstat(targetPath_.c_str(), &status) == 0;
+    if (!exists && errno != ENOENT) {
+        return errno;
     }
-    target.exists = true;
-    if (!S_ISREG(status.st_mode) || status.st_nlink > 1) {
-        target.method = WriteMethod::InPlace;
-        return target;
+    if (exists && S_ISDIR(status.st_mode)) {
+        return EISDIR;
     }
-    if (!mayBeWritten(target.path)) {
-        return target;
-    }
-    target.method = WriteMethod::Replace;
-    target.permissions = status.st_mode & 07777;
-    target.owner = status.st_uid;
-    target.group = status.st_gid;
-    return target;
-}
-
-TemporaryFile createTemporaryBeside(const ReplacementTarget& target) {
-    TemporaryFile temporary;
-    for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-        temporary.path = temporaryNameFor(target.path);
-        temporary.descriptor = openNewFile(temporary.path);
-        if (temporary.descriptor >= 0 || errno != EEXIST) {
-            break;
+    const bool inPlace = exists && (!S_ISREG(status.st_mode) || status.st_nlink > 1);
+    if (!inPlace) {
+        if (exists) {
+            if (const int error = writeAccessError(targetPath_)) {
+                return error;
+            }
+        }
+        for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+            temporaryPath_ = temporaryNameFor(targetPath_);
+            descriptor_ = openNewFile(temporaryPath_);
+            if (descriptor_ >= 0 || errno != EEXIST) {
+                break;
+            }
+        }
+        if (descriptor_ >= 0 && (!exists || takeOverAttributes(descriptor_, status))) {
+            replacesAFile_ = exists;
+            return 0;
+        }
+        // The folder allows no new file, or the owner cannot be kept: writing
+        // in place may still work, and is judged below.
+        const int error = descriptor_ >= 0 ? EPERM : errno;
+        abandon();
+        if (error != EACCES && error != EPERM) {
+            return error;
         }
     }
-    if (temporary.descriptor < 0) {
-        temporary.inPlaceMayWork = errno == EACCES || errno == EPERM;
-        return temporary;
-    }
-    if (target.exists && !takeOverAttributes(temporary.descriptor, target)) {
-        ::close(temporary.descriptor);
-        ::unlink(temporary.path.c_str());
-        temporary.descriptor = -1;
-        temporary.inPlaceMayWork = true;
-    }
-    return temporary;
+    temporaryPath_.clear();
+    descriptor_ = openTruncated(targetPath_);
+    return descriptor_ >= 0 ? 0 : errno;
 }
 
-bool completeReplacement(int descriptor, const std::string& temporaryPath,
-                         const std::string& targetPath, bool dataComplete, bool replacesAFile) {
-    const bool flushed = dataComplete && (!replacesAFile || flushToDisk(descriptor));
+int FileReplacement::write(const std::uint8_t* data, std::size_t length) {
+    std::size_t total = 0;
+    while (total < length) {
+        if (const int injected = injectedFileError(FileCall::Write)) {
+            return injected;
+        }
+        const ssize_t written =
+            ::write(descriptor_, data + total, std::min(length - total, LargestTransfer));
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0) {
+            return errno;
+        }
+        if (written == 0) {
+            return ENOSPC;
+        }
+        total += static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+int FileReplacement::finish(bool dataComplete) {
+    if (descriptor_ < 0) {
+        return EBADF;
+    }
+    if (!dataComplete) {
+        abandon();
+        return EIO;
+    }
+    int error = 0;
+    if (!temporaryPath_.empty() && replacesAFile_) {
+        error = flushToDisk(descriptor_);
+    }
     // Not retried after EINTR: the descriptor is released by then.
-    const bool closed = ::close(descriptor) == 0;
-    if (!flushed || !closed || ::rename(temporaryPath.c_str(), targetPath.c_str()) != 0) {
-        ::unlink(temporaryPath.c_str());
-        return false;
+    if (::close(descriptor_) != 0 && error == 0) {
+        error = errno;
     }
-    if (replacesAFile) {
-        flushFolder(targetPath);
+    descriptor_ = -1;
+    if (temporaryPath_.empty()) {
+        return error;  // written in place: nothing more to do
     }
-    return true;
+    if (error == 0) {
+        error = injectedFileError(FileCall::Rename);
+    }
+    if (error == 0 && ::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporaryPath_.c_str());
+    } else if (replacesAFile_) {
+        flushFolder(targetPath_);
+    }
+    temporaryPath_.clear();
+    return error;
 }

@@ -5,61 +5,60 @@
 // a reader, or a program killed part way, sees either the old file whole or
 // the new one whole, never a mixture. Killed before the rename, the program
 // leaves at most the temporary file behind, never a damaged target.
+//
+// Both the value functions (file_contents.h) and the numbered files
+// (files.h) replace files through this one class.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
-// How a target can be written.
-enum class WriteMethod {
-    // Through a temporary file renamed over the target.
-    Replace,
-    // Truncated and written in place: a device or a FIFO (never replaced by
-    // a regular file), a file with several hard links (which must keep
-    // sharing it), or a file whose owner a new file cannot be given.
-    InPlace,
-    // Not at all: the target may not be written, or cannot be reached.
-    Refuse,
+class FileReplacement {
+  public:
+    FileReplacement() = default;
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    // An unfinished replacement is abandoned: its temporary file is removed.
+    ~FileReplacement();
+
+    // Prepares to replace `name`, or to create it. Follows symbolic links,
+    // so a link stays a link and the file it leads to is replaced. Most
+    // targets are written to a temporary file beside them; written in place
+    // (truncated first) are a target that is not a regular file (a device,
+    // a FIFO: never turned into a regular file), a file with several hard
+    // links (they keep sharing it), a file whose owner a new file cannot be
+    // given, and a file whose folder allows no new file while the file
+    // itself may be written. 0, or the system's error number (errno) when
+    // the target cannot be written at all.
+    int begin(const std::string& name);
+
+    // The descriptor to write the new contents to, once begun; -1 before.
+    int descriptor() const { return descriptor_; }
+
+    // Writes the bytes, resuming after interruptions and short writes; 0, or
+    // the system's error number. A write that makes no progress counts as
+    // ENOSPC.
+    int write(const std::uint8_t* data, std::size_t length);
+
+    // Puts the new contents in place when `dataComplete`: a replacement that
+    // overwrites an existing file is first flushed to the disk, and the
+    // folder afterwards, so that the old file is only ever replaced by a
+    // whole new one, even across a power cut; a new file has nothing to lose
+    // and skips both, which take milliseconds. Then the temporary file is
+    // renamed over the target. 0 when every step worked; otherwise the
+    // system's error number, the temporary file is removed and the target is
+    // as it was (a target written in place holds what reached it). Without
+    // `dataComplete` the replacement is abandoned and EIO is returned.
+    int finish(bool dataComplete);
+
+  private:
+    // Removes the temporary file, if any, and closes the descriptor.
+    void abandon();
+
+    int descriptor_ = -1;
+    // Empty when written in place.
+    std::string temporaryPath_;
+    std::string targetPath_;
+    bool replacesAFile_ = false;
 };
-
-// Where the data goes: the file behind any symbolic links, whether it
-// exists, and what a replacement must keep of it.
-struct ReplacementTarget {
-    WriteMethod method = WriteMethod::Refuse;
-    // The file itself: symbolic links are followed, so a link stays a link
-    // and the file it leads to is replaced.
-    std::string path;
-    bool exists = false;
-    unsigned int permissions = 0;
-    unsigned int owner = 0;
-    unsigned int group = 0;
-};
-
-// A temporary file ready to take the new contents.
-struct TemporaryFile {
-    // -1 when none could be made.
-    int descriptor = -1;
-    std::string path;
-    // Set when none could be made because the folder does not allow a new
-    // file (or the target's owner could not be kept): writing in place may
-    // still work.
-    bool inPlaceMayWork = false;
-};
-
-// Follows `name` through symbolic links and decides how to write it.
-ReplacementTarget examineTarget(const std::string& name);
-
-// Makes a new temporary file beside the target, open for reading and
-// writing, with the target's permission bits and owner (or, for a new file,
-// 0666 less the umask, as any new file).
-TemporaryFile createTemporaryBeside(const ReplacementTarget& target);
-
-// Puts the temporary file in place of the target when `dataComplete`: the
-// descriptor is closed and the file renamed over the target. When it
-// `replacesAFile`, the data is first flushed to the disk and the folder
-// afterwards, so that the old file is only ever replaced by a whole new one,
-// even across a power cut; a new file has nothing to lose and skips both,
-// which take milliseconds. The descriptor is closed in every case. True
-// only when every step worked; otherwise the temporary file is removed and
-// the target is as it was.
-bool completeReplacement(int descriptor, const std::string& temporaryPath,
-                         const std::string& targetPath, bool dataComplete, bool replacesAFile);

@@ -3,6 +3,7 @@
 
 #include "platform/files.h"
 
+#include "platform/file_faults.h"
 #include "platform/file_replacement.h"
 
 #include <fcntl.h>
@@ -31,14 +32,6 @@ constexpr std::size_t LargestTransfer = std::size_t{1} << 30;
 
 enum class BufferUse { Idle, Writing, Reading };
 
-// A file being written under a temporary name, to be renamed over its target.
-struct PendingReplacement {
-    std::string temporaryPath;
-    std::string targetPath;
-    // False for a file that did not exist before.
-    bool replacesAFile = true;
-};
-
 struct OpenFile {
     int descriptor = -1;
     BufferUse use = BufferUse::Idle;
@@ -48,9 +41,9 @@ struct OpenFile {
     std::size_t position = 0;
     // Set once any data handed to writeBlock() failed to reach the file.
     bool writeFailed = false;
-    // Set for a file made by createReplacement() that goes through a
-    // temporary file; closing completes the replacement.
-    std::optional<PendingReplacement> replacement;
+    // Set for a file made by createReplacement(), whose descriptor is the
+    // replacement's; closing completes the replacement.
+    std::unique_ptr<FileReplacement> replacement;
     std::array<std::uint8_t, BufferSize> buffer{};
 };
 
@@ -69,6 +62,9 @@ OpenFile* fileAt(int number) {
 std::size_t writeAll(int descriptor, const std::uint8_t* data, std::size_t length) {
     std::size_t total = 0;
     while (total < length) {
+        if (injectedFileError(FileCall::Write) != 0) {
+            break;
+        }
         const ssize_t written =
             ::write(descriptor, data + total, std::min(length - total, LargestTransfer));
         if (written < 0 && errno == EINTR) {
@@ -165,7 +161,7 @@ bool closeDescriptor(int descriptor) {
 }
 
 int installFile(int number, int descriptor,
-                std::optional<PendingReplacement> replacement = std::nullopt) {
+                std::unique_ptr<FileReplacement> replacement = nullptr) {
     if (descriptor < 0) {
         return 0;
     }
@@ -228,21 +224,12 @@ int createReplacement(int number, const std::string& name) {
     if (!isUsableName(name)) {
         return 0;
     }
-    const ReplacementTarget target = examineTarget(name);
-    if (target.method == WriteMethod::Refuse) {
+    auto replacement = std::make_unique<FileReplacement>();
+    if (replacement->begin(name) != 0) {
         return 0;
     }
-    if (target.method == WriteMethod::Replace) {
-        const TemporaryFile temporary = createTemporaryBeside(target);
-        if (temporary.descriptor >= 0) {
-            return installFile(number, temporary.descriptor,
-                               PendingReplacement{temporary.path, target.path, target.exists});
-        }
-        if (!temporary.inPlaceMayWork) {
-            return 0;
-        }
-    }
-    return installFile(number, openTruncated(target.path));
+    const int descriptor = replacement->descriptor();
+    return installFile(number, descriptor, std::move(replacement));
 }
 
 int openFileForReading(int number, const std::string& name) {
@@ -327,9 +314,7 @@ bool closeFile(int number) {
     settleBuffer(*file);
     bool complete;
     if (file->replacement) {
-        complete = completeReplacement(file->descriptor, file->replacement->temporaryPath,
-                                       file->replacement->targetPath, !file->writeFailed,
-                                       file->replacement->replacesAFile);
+        complete = file->replacement->finish(!file->writeFailed) == 0;
     } else {
         const bool closed = closeDescriptor(file->descriptor);
         complete = closed && !file->writeFailed;

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/changed_areas.h"
 #include "platform/drawing.h"
 
 // Canvas flags.
@@ -53,6 +55,12 @@ int createCanvas(int gadget, int x, int y, int width, int height, int flags);
 // The drawing target of a canvas's picture; 0 if the gadget is not a canvas
 // or its picture could not be made.
 DrawingTarget canvasOutput(int gadget);
+
+// Shows the given areas of a canvas's picture: for code that writes the
+// picture itself (pictureSpan() in pictures.h) instead of through a drawing.
+// The window system repaints them when the event wait next runs. Does
+// nothing for a gadget that is not a canvas.
+void showCanvasAreas(int gadget, const std::vector<PictureArea>& areas);
 
 // A native check box with its label, unchecked at first. Nonzero on success.
 int createCheckBox(int gadget, int x, int y, int width, int height, const std::string& label);

@@ -1,5 +1,5 @@
-// The picture store: every picture's pixels in a buffer of its own, keyed by
-// drawing target.
+// Pictures: every picture's pixels in a buffer of its own; the store keys
+// the drawing service's pictures by drawing target.
 
 #include "platform/pictures.h"
 
@@ -14,76 +14,62 @@
 namespace {
 
 constexpr std::uint32_t WhitePixel = 0xFFFFFFFFu;
-
-// Every row starts on a cache line of its own (16 pixels of 4 bytes): the
-// boxes a drawing writes then fill whole lines instead of straddling two.
-constexpr int RowAlignment = 16;
+constexpr int RowAlignment = 16;  // pixels of 4 bytes in a 64-byte cache line
 constexpr std::size_t CacheLine = 64;
 
-struct FreeMemory {
-    void operator()(std::uint32_t* pixels) const { std::free(pixels); }
-};
-using PixelBuffer = std::unique_ptr<std::uint32_t[], FreeMemory>;
-
-// `count` white pixels starting on a cache line; throws std::bad_alloc when
-// the memory cannot be had.
-PixelBuffer whitePixels(std::size_t count) {
-    const std::size_t bytes =
-        (count * sizeof(std::uint32_t) + CacheLine - 1) / CacheLine * CacheLine;
-    PixelBuffer pixels(static_cast<std::uint32_t*>(std::aligned_alloc(CacheLine, bytes)));
-    if (!pixels) {
-        throw std::bad_alloc();
-    }
-    std::fill_n(pixels.get(), count, WhitePixel);
-    return pixels;
-}
-
-struct Picture {
-    Picture(int w, int h)
-        : width(w),
-          height(h),
-          stride((w + RowAlignment - 1) / RowAlignment * RowAlignment),
-          changes(w, h) {}
-    int width;
-    int height;
-    int stride;  // pixels from one row to the next
-    PixelBuffer pixels;
-    ChangedAreas changes;
-    // The pixels as the last drawing left them; null unless asked for.
-    PixelBuffer atLastEnd;
-    DrawingEndedHandler drawingEnded;
-
-    std::size_t size() const {
-        return static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
-    }
-};
-
-std::map<DrawingTarget, std::unique_ptr<Picture>> pictures;
-DrawingTarget lastTarget = 0;
-picture_detail::PictureMemory beingDrawn;
-
-Picture* findPicture(DrawingTarget target) {
-    const auto it = pictures.find(target);
-    return it == pictures.end() ? nullptr : it->second.get();
+std::ptrdiff_t strideFor(int width) {
+    return (std::ptrdiff_t{width} + RowAlignment - 1) / RowAlignment * RowAlignment;
 }
 
 bool sizeAllowed(int width, int height) {
     return width >= 1 && height >= 1 && std::int64_t{width} * height <= MaxPicturePixels;
 }
 
+// A picture of the store with what the drawing service keeps about it.
+struct StoredPicture {
+    StoredPicture(int width, int height) : picture(width, height), changes(width, height) {}
+    Picture picture;
+    ChangedAreas changes;
+    DrawingEndedHandler drawingEnded;
+};
+
+std::map<DrawingTarget, std::unique_ptr<StoredPicture>> pictures;
+DrawingTarget lastTarget = 0;
+picture_detail::PictureMemory beingDrawn;
+
+StoredPicture* findPicture(DrawingTarget target) {
+    const auto it = pictures.find(target);
+    return it == pictures.end() ? nullptr : it->second.get();
+}
+
 }  // namespace
 
-DrawingTarget createPicture(int width, int height, ChangeReport report) {
+void Picture::FreeMemory::operator()(std::uint32_t* pixels) const {
+    std::free(pixels);
+}
+
+Picture::Picture(int width, int height)
+    : width_(width), height_(height), stride_(strideFor(width)) {
+    if (!sizeAllowed(width, height)) {
+        throw std::bad_alloc();
+    }
+    const std::size_t count = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height);
+    const std::size_t bytes =
+        (count * sizeof(std::uint32_t) + CacheLine - 1) / CacheLine * CacheLine;
+    pixels_.reset(static_cast<std::uint32_t*>(std::aligned_alloc(CacheLine, bytes)));
+    if (!pixels_) {
+        throw std::bad_alloc();
+    }
+    std::fill_n(pixels_.get(), count, WhitePixel);
+}
+
+DrawingTarget createPicture(int width, int height) {
     if (!sizeAllowed(width, height)) {
         return 0;
     }
-    std::unique_ptr<Picture> picture;
+    std::unique_ptr<StoredPicture> picture;
     try {
-        picture = std::make_unique<Picture>(width, height);
-        picture->pixels = whitePixels(picture->size());
-        if (report == ChangeReport::DifferentFromLastEnd) {
-            picture->atLastEnd = whitePixels(picture->size());
-        }
+        picture = std::make_unique<StoredPicture>(width, height);
     } catch (const std::bad_alloc&) {
         return 0;
     }
@@ -104,16 +90,18 @@ void freePicture(DrawingTarget target) {
 }
 
 PictureView pictureView(DrawingTarget target) {
-    const Picture* picture = findPicture(target);
-    if (picture == nullptr) {
-        return {};
-    }
-    return PictureView{picture->pixels.get(), picture->width, picture->height, picture->stride};
+    const StoredPicture* stored = findPicture(target);
+    return stored == nullptr ? PictureView{} : stored->picture.view();
+}
+
+PictureSpan pictureSpan(DrawingTarget target) {
+    StoredPicture* stored = findPicture(target);
+    return stored == nullptr ? PictureSpan{} : stored->picture.span();
 }
 
 void setDrawingEndedHandler(DrawingTarget target, DrawingEndedHandler handler) {
-    if (Picture* picture = findPicture(target)) {
-        picture->drawingEnded = std::move(handler);
+    if (StoredPicture* stored = findPicture(target)) {
+        stored->drawingEnded = std::move(handler);
     }
 }
 
@@ -125,12 +113,13 @@ const PictureMemory& pictureBeingDrawn() {
 
 bool beginDrawingOn(DrawingTarget target) {
     endDrawing();
-    Picture* picture = findPicture(target);
-    if (picture == nullptr) {
+    StoredPicture* stored = findPicture(target);
+    if (stored == nullptr) {
         return false;
     }
-    beingDrawn = PictureMemory{target,          picture->pixels.get(), picture->width,
-                               picture->height, picture->stride,       &picture->changes};
+    const PictureSpan span = stored->picture.span();
+    beingDrawn =
+        PictureMemory{target, span.pixels, span.width, span.height, span.stride, &stored->changes};
     return true;
 }
 
@@ -138,16 +127,12 @@ void endDrawing() {
     if (beingDrawn.target == 0) {
         return;
     }
-    Picture* picture = findPicture(beingDrawn.target);
+    StoredPicture* stored = findPicture(beingDrawn.target);
     beingDrawn = {};
-    const std::vector<PictureArea> changed =
-        picture->atLastEnd == nullptr
-            ? picture->changes.take()
-            : picture->changes.take(picture->pixels.get(), picture->atLastEnd.get(),
-                                    picture->stride);
-    if (picture->drawingEnded) {
+    const std::vector<PictureArea> changed = stored->changes.take();
+    if (stored->drawingEnded) {
         // A copy: the handler may replace itself or free the picture.
-        const DrawingEndedHandler handler = picture->drawingEnded;
+        const DrawingEndedHandler handler = stored->drawingEnded;
         handler(changed);
     }
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/changed_areas.h"
@@ -42,25 +43,48 @@ struct PictureView {
     }
 };
 
+// Pixels a caller may write: `width` x `height` of them, 0xFFRRGGBB each,
+// rows `stride` pixels apart. It does not own them.
+struct PictureSpan {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    std::ptrdiff_t stride = 0;  // in pixels
+
+    std::uint32_t* row(int y) const { return pixels + y * stride; }
+};
+
 // Larger pictures are refused rather than risking an allocation that cannot
 // be served: 64 Mi pixels are 256 MiB.
 constexpr std::int64_t MaxPicturePixels = std::int64_t{64} * 1024 * 1024;
 
-// How exactly a drawing's changes are told to the drawing-ended handler.
-enum class ChangeReport {
-    // The tiles a primitive wrote another colour into.
-    Written,
-    // Only the tiles that differ, at the drawing's end, from what the picture
-    // held at the end of the drawing before: a pixel drawn over and then
-    // given its old colour back (a grid line drawn again over its cell) is
-    // no change. The picture keeps a copy of itself for this.
-    DifferentFromLastEnd,
+// A picture held by its owner, white at first, each row starting on a cache
+// line of its own (16 pixels), so that a 16-pixel box row fills one line.
+class Picture {
+  public:
+    // Throws std::bad_alloc when a side is below 1, the picture is larger
+    // than MaxPicturePixels, or the memory cannot be had.
+    Picture(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    PictureSpan span() { return {pixels_.get(), width_, height_, stride_}; }
+    PictureView view() const { return {pixels_.get(), width_, height_, stride_}; }
+
+  private:
+    struct FreeMemory {
+        void operator()(std::uint32_t* pixels) const;
+    };
+    int width_;
+    int height_;
+    std::ptrdiff_t stride_;
+    std::unique_ptr<std::uint32_t[], FreeMemory> pixels_;
 };
 
 // Makes a white picture of width x height pixels and returns its target, a
 // nonzero number never given out twice; 0 when a side is below 1, the picture
 // is larger than MaxPicturePixels, or the memory cannot be had.
-DrawingTarget createPicture(int width, int height, ChangeReport report = ChangeReport::Written);
+DrawingTarget createPicture(int width, int height);
 
 // Releases the picture. A drawing in progress on it ends at once, without
 // its handler, so that no primitive can write into memory that is gone.
@@ -69,9 +93,13 @@ void freePicture(DrawingTarget target);
 
 PictureView pictureView(DrawingTarget target);
 
-// Called by stopDrawing() when a drawing on the picture ends, with the areas
-// whose pixels it changed (none when every pixel kept its colour): a canvas
-// shows those. Replaces an earlier handler; an empty one removes it.
+// The same pixels for writing, by code that draws a whole picture itself
+// and shows what it changed (a canvas's showCanvasAreas()).
+PictureSpan pictureSpan(DrawingTarget target);
+
+// Called by stopDrawing() when a drawing on the picture ends, with the tiles
+// a primitive wrote another colour into (none when every pixel kept its
+// colour): a canvas shows those. Replaces an earlier handler; an empty one removes it.
 using DrawingEndedHandler = std::function<void(const std::vector<PictureArea>& changed)>;
 void setDrawingEndedHandler(DrawingTarget target, DrawingEndedHandler handler);
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 constexpr int ScreenSize = 6912;
 constexpr int BitmapSize = 6144;
@@ -20,6 +21,10 @@ constexpr int CellRows = 24;
 
 // A screen image held by value: the bitmap, then the attributes.
 using Screen = std::array<std::uint8_t, ScreenSize>;
+// A screen image held elsewhere, passed by reference: 6912 bytes to change,
+// or only to read.
+using ScreenBytes = std::span<std::uint8_t, ScreenSize>;
+using ScreenView = std::span<const std::uint8_t, ScreenSize>;
 
 // Offset of the byte holding pixel (x, y). The screen is three thirds of 64
 // rows; within a third, pixel row p of all eight cell rows comes before p + 1.

@@ -13,7 +13,7 @@
 
 #include "app/main_window.h"
 #include "app/program.h"
-#include "files/current_file.h"
+#include "app/program_state.h"
 #include "platform/qt_access.h"
 #include "program_driver.h"
 #include "screen/layout.h"

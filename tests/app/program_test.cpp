@@ -20,13 +20,12 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "files/current_file.h"
+#include "app/program_state.h"
 #include "platform/gadgets.h"
 #include "platform/qt_access.h"
 #include "program_driver.h"
 #include "screen/layout.h"
 #include "screen/operations.h"
-#include "screen/screen_buffer.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 
@@ -34,13 +33,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Screen = std::vector<std::uint8_t>;
+using ScreenCopy = std::vector<std::uint8_t>;
 
-Screen currentScreen() {
-    return Screen(ScreenBuffer, ScreenBuffer + ScreenSize);
+ScreenCopy currentScreen() {
+    return ScreenCopy(ScreenBuffer, ScreenBuffer + ScreenSize);
 }
 
-void setScreen(const Screen& screen) {
+void setScreen(const ScreenCopy& screen) {
     std::copy(screen.begin(), screen.end(), ScreenBuffer);
 }
 
@@ -107,7 +106,7 @@ class ProgramWithFiles : public ProgramTest, protected ScratchFolder {
     }
 
     // Writes a screen file and loads it by dropping it on a pane.
-    std::string loadScreen(const Screen& screen, const std::string& name = "picture.scr") {
+    std::string loadScreen(const ScreenCopy& screen, const std::string& name = "picture.scr") {
         std::string file = path(name);
         writeBytes(file, screen);
         dropFiles(pane(MonoPane), {file});
@@ -122,7 +121,7 @@ class ProgramWithFiles : public ProgramTest, protected ScratchFolder {
 TEST_F(ProgramTest, StartsWithBlankPanesTheStartingTitleAndNoFile) {
     EXPECT_EQ(windowTitleText(), "New window ( 0 )");
     EXPECT_EQ(CurrentFileName, "");
-    EXPECT_EQ(currentScreen(), Screen(ScreenSize, 0));
+    EXPECT_EQ(currentScreen(), ScreenCopy(ScreenSize, 0));
     EXPECT_TRUE(paneIsAll(MonoPane, White));
     EXPECT_TRUE(paneIsAll(ColourPane, White));
 }
@@ -187,8 +186,8 @@ class PanePaints : public QObject {
     }
 };
 
-// Both panes are drawn whole on every movement, but only the cell the
-// highlight left and the cell it reached go to the window system.
+// Only the cell the highlight left and the cell it reached are drawn, and
+// only they go to the window system, when the event wait next runs.
 TEST_F(ProgramTest, AMovementToAnotherCellShowsJustTheTwoCellsOfEachPane) {
     movePointerOnto(ColourPane, cellCentre(3, 2));
     ASSERT_TRUE(serveEvents());
@@ -197,6 +196,7 @@ TEST_F(ProgramTest, AMovementToAnotherCellShowsJustTheTwoCellsOfEachPane) {
     PanePaints colour(pane(ColourPane));
     QTest::mouseMove(pane(ColourPane), cellCentre(30, 20));
     ASSERT_TRUE(serveEvents());
+    QCoreApplication::processEvents();
     const QRegion twoCells = QRegion(16 * 3, 16 * 2, 16, 16) + QRegion(16 * 30, 16 * 20, 16, 16);
     EXPECT_EQ(mono.painted, twoCells);
     EXPECT_EQ(colour.painted, twoCells);
@@ -204,7 +204,7 @@ TEST_F(ProgramTest, AMovementToAnotherCellShowsJustTheTwoCellsOfEachPane) {
 }
 
 TEST_F(ProgramWithFiles, TitleEndsWithTheLoadedFile) {
-    const std::string file = loadScreen(Screen(ScreenSize, 0), "with space.scr");
+    const std::string file = loadScreen(ScreenCopy(ScreenSize, 0), "with space.scr");
     movePointerOnto(ColourPane, cellCentre(0, 0));
     ASSERT_TRUE(serveEvents());
     EXPECT_EQ(windowTitleText(), "x:0 y:0 attribute:00:000:000 file:" + file);
@@ -212,7 +212,7 @@ TEST_F(ProgramWithFiles, TitleEndsWithTheLoadedFile) {
 
 TEST_F(ProgramWithFiles, PanesShowTheBitmapAndTheColoursOfAKnownScreen) {
     // Cell (2, 1): attribute 71 (bright, paper 0, ink 7), pixel row 3 holds 240.
-    Screen screen(ScreenSize, 0);
+    ScreenCopy screen(ScreenSize, 0);
     screen[attributeOffset(2, 1)] = 71;
     screen[cellRowOffset(2, 1, 3)] = 240;
     loadScreen(screen);
@@ -247,7 +247,7 @@ TEST_F(ProgramWithFiles, PanesShowTheBitmapAndTheColoursOfAKnownScreen) {
 }
 
 TEST_F(ProgramWithFiles, PanesShowPixelColumn253AndRow189ButNotTheLastTwo) {
-    Screen screen(ScreenSize, 0);
+    ScreenCopy screen(ScreenSize, 0);
     for (int cy = 0; cy < CellRows; ++cy) {
         for (int cx = 0; cx < CellColumns; ++cx) {
             screen[attributeOffset(cx, cy)] = 0x42;  // bright, paper 0, ink 2: red on black
@@ -294,7 +294,7 @@ TEST_F(ProgramTest, GridRunsAlongTheFirstPixelColumnAndRowOfEveryCell) {
 }
 
 TEST_F(ProgramTest, CorrectModeChangesNothing) {
-    const Screen before = sampleScreen();
+    const ScreenCopy before = sampleScreen();
     setScreen(before);
     QTest::mouseClick(gadgetWidget(CorrectModeBox), Qt::LeftButton);
     ASSERT_TRUE(serveEvents());
@@ -304,13 +304,13 @@ TEST_F(ProgramTest, CorrectModeChangesNothing) {
 
     clickPane(ColourPane, cellCentre(9, 9));
     ASSERT_TRUE(serveEvents());
-    Screen flipped = before;
-    flipCell(flipped.data(), 9, 9);
+    ScreenCopy flipped = before;
+    flipCell(ScreenBytes(flipped.data(), ScreenSize), 9, 9);
     EXPECT_EQ(currentScreen(), flipped);
 }
 
 TEST_F(ProgramTest, AClickFlipsTheCellAndASecondClickOnTheOtherPaneRestoresIt) {
-    const Screen before = sampleScreen();
+    const ScreenCopy before = sampleScreen();
     setScreen(before);
     movePointerOnto(ColourPane, cellCentre(5, 7));
     ASSERT_TRUE(serveEvents());
@@ -320,8 +320,8 @@ TEST_F(ProgramTest, AClickFlipsTheCellAndASecondClickOnTheOtherPaneRestoresIt) {
 
     clickPane(ColourPane, cellCentre(5, 7));
     ASSERT_TRUE(serveEvents());
-    Screen flipped = before;
-    flipCell(flipped.data(), 5, 7);
+    ScreenCopy flipped = before;
+    flipCell(ScreenBytes(flipped.data(), ScreenSize), 5, 7);
     EXPECT_EQ(currentScreen(), flipped);
     // The colours stay, the bitmap of that cell is inverted; the title keeps
     // the reading from before the click.
@@ -337,7 +337,7 @@ TEST_F(ProgramTest, AClickFlipsTheCellAndASecondClickOnTheOtherPaneRestoresIt) {
 }
 
 TEST_F(ProgramTest, ADoubleClickFlipsTheCellTwice) {
-    const Screen before = sampleScreen();
+    const ScreenCopy before = sampleScreen();
     setScreen(before);
     QTest::mouseDClick(pane(MonoPane), Qt::LeftButton, Qt::NoModifier, cellCentre(1, 2));
     ASSERT_TRUE(serveEvents());
@@ -347,12 +347,12 @@ TEST_F(ProgramTest, ADoubleClickFlipsTheCellTwice) {
 TEST_F(ProgramTest, OptimizeAndInvertChangeTheWholeScreenAndRedraw) {
     const struct {
         const char* label;
-        void (*operation)(std::uint8_t*);
+        void (*operation)(ScreenBytes);
     } cases[] = {{"Optimize", optimizeScreen}, {"Invert", invertScreen}};
     for (const auto& c : cases) {
-        Screen expected = sampleScreen();
+        ScreenCopy expected = sampleScreen();
         setScreen(expected);
-        c.operation(expected.data());
+        c.operation(ScreenBytes(expected.data(), ScreenSize));
         chooseMenuItem(c.label);
         ASSERT_TRUE(serveEvents());
         EXPECT_EQ(currentScreen(), expected) << c.label;
@@ -362,7 +362,7 @@ TEST_F(ProgramTest, OptimizeAndInvertChangeTheWholeScreenAndRedraw) {
 TEST_F(ProgramTest, InvertOnTheBlankScreenFillsTheBitmap) {
     chooseMenuItem("Invert");
     ASSERT_TRUE(serveEvents());
-    Screen expected(ScreenSize, 0);
+    ScreenCopy expected(ScreenSize, 0);
     std::fill(expected.begin(), expected.begin() + BitmapSize, 255);
     EXPECT_EQ(currentScreen(), expected);
     // Every pixel set: grey ink on the bitmap pane, black ink on the colour pane.
@@ -371,7 +371,7 @@ TEST_F(ProgramTest, InvertOnTheBlankScreenFillsTheBitmap) {
 }
 
 TEST_F(ProgramWithFiles, OpenLoadsTheChosenFile) {
-    const Screen screen = sampleScreen();
+    const ScreenCopy screen = sampleScreen();
     const std::string file = path("chosen.scr");
     writeBytes(file, screen);
     dialogs().answerNextRequesterWith(file);
@@ -406,8 +406,8 @@ TEST_F(ProgramWithFiles, CancellingTheRequesterChangesNothing) {
 
 TEST_F(ProgramWithFiles, FilesThatAreNotScreensAreRefusedAndChangeNothing) {
     const std::string loaded = loadScreen(sampleScreen());
-    writeBytes(path("short.scr"), Screen(ScreenSize - 1, 1));
-    writeBytes(path("long.scr"), Screen(ScreenSize + 1, 1));
+    writeBytes(path("short.scr"), ScreenCopy(ScreenSize - 1, 1));
+    writeBytes(path("long.scr"), ScreenCopy(ScreenSize + 1, 1));
     fs::create_directory(path("folder.scr"));
     const struct {
         std::string file;
@@ -439,16 +439,16 @@ TEST_F(ProgramWithFiles, FilesThatAreNotScreensAreRefusedAndChangeNothing) {
 
 TEST_F(ProgramWithFiles, AnyFileOfExactlyTheRightSizeIsLoaded) {
     const std::string file = path("notes");
-    writeBytes(file, Screen(ScreenSize, 'a'));
+    writeBytes(file, ScreenCopy(ScreenSize, 'a'));
     dropFiles(pane(ColourPane), {file});
     ASSERT_TRUE(serveEvents());
     EXPECT_EQ(CurrentFileName, file);
-    EXPECT_EQ(currentScreen(), Screen(ScreenSize, 'a'));
+    EXPECT_EQ(currentScreen(), ScreenCopy(ScreenSize, 'a'));
 }
 
 TEST_F(ProgramWithFiles, DroppingSeveralFilesLoadsTheFirst) {
-    Screen first = sampleScreen();
-    Screen second(ScreenSize, 9);
+    ScreenCopy first = sampleScreen();
+    ScreenCopy second(ScreenSize, 9);
     writeBytes(path("first.scr"), first);
     writeBytes(path("second.scr"), second);
     dropFiles(pane(ColourPane), {path("first.scr"), path("second.scr"), path("missing.scr")});
@@ -478,8 +478,8 @@ TEST_F(ProgramWithFiles, SaveWritesTheEditedScreenOverTheLoadedFile) {
     pressOnMainWindow(Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(serveEvents());
     EXPECT_TRUE(dialogs().messages().empty());
-    Screen expected = sampleScreen();
-    flipCell(expected.data(), 10, 11);
+    ScreenCopy expected = sampleScreen();
+    flipCell(ScreenBytes(expected.data(), ScreenSize), 10, 11);
     EXPECT_EQ(readBytes(file), expected);
 }
 
@@ -488,13 +488,13 @@ TEST_F(ProgramWithFiles, SplitSaveWritesBothPartsIntoTheWorkingFolder) {
     fs::create_directory(path("work"));
     const std::string file = loadScreen(sampleScreen(), "elsewhere/game.scr");
     fs::current_path(path("work"));
-    writeBytes(path("work/game.scr.attr"), Screen(10000, 1));  // replaced, not appended to
+    writeBytes(path("work/game.scr.attr"), ScreenCopy(10000, 1));  // replaced, not appended to
 
     for (int run = 0; run < 2; ++run) {
         chooseMenuItem("Save picture+attributes");
         ASSERT_TRUE(serveEvents());
-        Screen joined = readBytes(path("work/game.scr.screen"));
-        const Screen attributes = readBytes(path("work/game.scr.attr"));
+        ScreenCopy joined = readBytes(path("work/game.scr.screen"));
+        const ScreenCopy attributes = readBytes(path("work/game.scr.attr"));
         EXPECT_EQ(joined.size(), 6144u);
         EXPECT_EQ(attributes.size(), 768u);
         joined.insert(joined.end(), attributes.begin(), attributes.end());
@@ -531,13 +531,13 @@ struct LoadCase {
 }  // namespace
 
 TEST_F(ProgramWithFiles, EveryKindOfFileIsLoadedOrRefusedWithoutHanging) {
-    const Screen good(ScreenSize, 0x5A);
+    const ScreenCopy good(ScreenSize, 0x5A);
     writeBytes(path("with space.scr"), good);
     writeBytes(path("caf\xc3\xa9.scr"), good);
     writeBytes(path("\"quoted.scr"), good);
     writeBytes(path("empty.scr"), {});
-    writeBytes(path("6911.scr"), Screen(ScreenSize - 1, 1));
-    writeBytes(path("6913.scr"), Screen(ScreenSize + 1, 1));
+    writeBytes(path("6911.scr"), ScreenCopy(ScreenSize - 1, 1));
+    writeBytes(path("6913.scr"), ScreenCopy(ScreenSize + 1, 1));
     fs::create_directory(path("folder"));
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
     const std::pair<const char*, const char*> links[] = {
@@ -589,7 +589,7 @@ TEST_F(ProgramWithFiles, EveryKindOfFileIsLoadedOrRefusedWithoutHanging) {
 TEST_F(ProgramWithFiles, AnUnreadableScreenIsReportedAndChangesNothing) {
     const std::string loaded = loadScreen(sampleScreen());
     const std::string locked = path("locked.scr");
-    writeBytes(locked, Screen(ScreenSize, 3));
+    writeBytes(locked, ScreenCopy(ScreenSize, 3));
     fs::permissions(locked, fs::perms::none);
     // Root reads any file: while the drop is served, files are accessed as
     // an unprivileged user instead (Linux keeps this per thread).
@@ -613,11 +613,11 @@ TEST_F(ProgramWithFiles, OnlyTheFirstLocalFileOfALongDropIsLoaded) {
     std::vector<std::string> files;
     for (int i = 0; i < 500; ++i) {
         files.push_back(path("screen-" + std::to_string(i) + ".scr"));
-        writeBytes(files.back(), Screen(ScreenSize, static_cast<std::uint8_t>(i)));
+        writeBytes(files.back(), ScreenCopy(ScreenSize, static_cast<std::uint8_t>(i)));
     }
     dropFiles(pane(ColourPane), files);
     ASSERT_TRUE(serveEvents());
     EXPECT_TRUE(dialogs().messages().empty());
     EXPECT_EQ(CurrentFileName, files.front());
-    EXPECT_EQ(currentScreen(), Screen(ScreenSize, 0));
+    EXPECT_EQ(currentScreen(), ScreenCopy(ScreenSize, 0));
 }

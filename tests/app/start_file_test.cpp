@@ -17,12 +17,11 @@
 #include "app/arguments.h"
 #include "app/main_window.h"
 #include "app/program.h"
-#include "files/current_file.h"
+#include "app/program_state.h"
 #include "platform/qt_access.h"
 #include "program_driver.h"
 #include "screen/layout.h"
 #include "screen/operations.h"
-#include "screen/screen_buffer.h"
 #include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 
@@ -228,6 +227,6 @@ TEST_F(StartFileTest, AScreenLoadedAtStartIsShownReadOutAndSavedAsADroppedOne) {
     ASSERT_TRUE(serveEvents());
     EXPECT_TRUE(dialogs().messages().empty());
     Bytes expected = screen;
-    flipCell(expected.data(), 2, 1);
+    flipCell(ScreenBytes(expected.data(), ScreenSize), 2, 1);
     EXPECT_EQ(readBytes(file), expected);
 }

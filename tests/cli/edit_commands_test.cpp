@@ -13,19 +13,19 @@ namespace {
 
 struct EditCase {
     std::vector<std::string> command;  // the arguments before the files
-    std::function<void(std::uint8_t*)> edit;
+    std::function<void(ScreenBytes)> edit;
     int mostFiles;  // flip takes one file, the others any number
 };
 
 const EditCase EditCases[] = {
     {{"optimize"}, optimizeScreen, 3},
     {{"invert"}, invertScreen, 3},
-    {{"flip", "5", "9"}, [](std::uint8_t* image) { flipCell(image, 5, 9); }, 1},
-    {{"flip", "31", "23"}, [](std::uint8_t* image) { flipCell(image, 31, 23); }, 1},
+    {{"flip", "5", "9"}, [](ScreenBytes image) { flipCell(image, 5, 9); }, 1},
+    {{"flip", "31", "23"}, [](ScreenBytes image) { flipCell(image, 31, 23); }, 1},
 };
 
 Image edited(Image image, const EditCase& c) {
-    c.edit(image.data());
+    c.edit(image);
     return image;
 }
 
@@ -100,8 +100,8 @@ TEST_F(EditCommands, AFailingFileIsReportedAndTheOthersAreStillProcessed) {
                   failureLine("folder", "is a folder"));
     Image first = patternImage(1);
     Image last = patternImage(2);
-    optimizeScreen(first.data());
-    optimizeScreen(last.data());
+    optimizeScreen(ScreenBytes(first.data(), ScreenSize));
+    optimizeScreen(ScreenBytes(last.data(), ScreenSize));
     EXPECT_EQ(readFile("first.scr"), bytesOf(first));
     EXPECT_EQ(readFile("last.scr"), bytesOf(last));
     EXPECT_EQ(readFile("short.scr"), shortFile);
@@ -127,13 +127,21 @@ TEST_F(EditCommands, AnOutputThatIsAlsoTheInputIsRefusedWithoutInPlace) {
     }
 }
 
+// The failure line ends with the system's own reason.
 TEST_F(EditCommands, AnOutputThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     writeFile("in.scr", bytesOf(patternImage()));
     std::filesystem::create_directory(path("folder"));
-    for (const std::string output : {"missing/out.scr", "folder"}) {
-        const CliResult result = run({"invert", "in.scr", "-o", output});
-        EXPECT_EQ(result.exitCode, 1) << output;
-        EXPECT_EQ(result.err, failureLine(output, "cannot be written"));
+    const struct {
+        std::string output;
+        std::string reason;
+    } cases[] = {
+        {"missing/out.scr", "cannot be written: No such file or directory"},
+        {"folder", "cannot be written: Is a directory"},
+    };
+    for (const auto& c : cases) {
+        const CliResult result = run({"invert", "in.scr", "-o", c.output});
+        EXPECT_EQ(result.exitCode, 1) << c.output;
+        EXPECT_EQ(result.err, failureLine(c.output, c.reason));
     }
     // Nothing but what the test made: no output, no partial or temporary file.
     std::vector<std::string> left;

@@ -155,7 +155,7 @@ TEST_F(Png, FailuresAreReportedAndLeaveNoPicture) {
         {{"png", "game.scr", "-o", "game.scr"},
          failureLine("game.scr", "is also an input file (only --in-place writes over inputs)")},
         {{"png", "game.scr", "-o", "missing/picture.png"},
-         failureLine("missing/picture.png", "cannot be written")},
+         failureLine("missing/picture.png", "cannot be written: No such file or directory")},
         {{"png", "game.scr", "-d", "missing"}, failureLine("missing", "no such folder")},
         {{"png", "game.scr", "-d", "short.scr"}, failureLine("short.scr", "is not a folder")},
         {{"png", "short.scr"},

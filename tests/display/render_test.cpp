@@ -7,13 +7,10 @@
 #include <string>
 
 #include "platform/drawing.h"
-#include "platform/images.h"
+#include "platform/pictures.h"
 #include "support/pane_model.h"
 
 namespace {
-
-using Screen = std::array<std::uint8_t, 6912>;
-constexpr int Picture = 1;
 
 // Every attribute value three times over the 768 cells, and a bitmap whose
 // bytes vary, so every ink and paper of both brightnesses shows set and
@@ -31,13 +28,16 @@ Screen everyAttributeScreen() {
     return screen;
 }
 
-// Draws the screen into a picture of its own size at the settings' scale.
-void draw(const Screen& screen, const PaneSettings& settings) {
-    ASSERT_NE(createImage(Picture, 256 * settings.scale, 192 * settings.scale), 0);
-    ASSERT_NE(startDrawing(imageOutput(Picture)), 0);
-    renderPane(screen.data(), settings.mono ? PaneKind::Mono : PaneKind::Colour, settings.column,
-               settings.row, settings.grid, settings.scale);
-    stopDrawing();
+PaneStyle styleOf(const PaneSettings& settings) {
+    return {settings.mono ? PaneKind::Mono : PaneKind::Colour, settings.column, settings.row,
+            settings.grid, settings.scale};
+}
+
+// The screen drawn into a picture of its own size at the settings' scale.
+Picture draw(const Screen& screen, const PaneSettings& settings) {
+    Picture picture(256 * settings.scale, 192 * settings.scale);
+    renderPane(screen, styleOf(settings), picture.span());
+    return picture;
 }
 
 ColourValue colourOf(ModelColour colour) {
@@ -59,21 +59,20 @@ TEST(RenderPane, DrawsEveryPixelAsThePlainModelWorksItOut) {
                      {std::pair{-1, -1}, std::pair{0, 0}, std::pair{31, 23}, std::pair{5, 9}}) {
                     const PaneSettings settings{mono, column, row, grid, scale};
                     SCOPED_TRACE(describe(settings));
-                    draw(screen, settings);
+                    const Picture picture = draw(screen, settings);
+                    const PictureView view = picture.view();
                     int wrong = 0;
                     for (int y = 0; y < 192 * scale && wrong < 5; ++y) {
                         for (int x = 0; x < 256 * scale && wrong < 5; ++x) {
                             const ColourValue expected =
                                 colourOf(modelPanePixel(screen.data(), settings, x, y));
-                            if (imagePixel(Picture, x, y) != expected) {
+                            if (view.colourAt(x, y) != expected) {
                                 ++wrong;
-                                ADD_FAILURE()
-                                    << "pixel " << x << "," << y << " is " << std::hex
-                                    << imagePixel(Picture, x, y) << ", expected " << expected;
+                                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex
+                                              << view.colourAt(x, y) << ", expected " << expected;
                             }
                         }
                     }
-                    freeImage(Picture);
                 }
             }
         }
@@ -104,18 +103,18 @@ TEST(RenderPane, ACellWorkedOutByHand) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(describe(c.settings));
-        draw(screen, c.settings);
+        const Picture picture = draw(screen, c.settings);
+        const PictureView view = picture.view();
         // Screen row 8 * 3 + 2 = 26 is picture rows 52 and 53; the cell's
         // pixels 0-3 (set) are picture columns 96-103, 4-7 (clear) 104-111.
         for (const int y : {52, 53}) {
             for (int x = 96; x < 104; ++x) {
-                EXPECT_EQ(imagePixel(Picture, x, y), c.set) << x << "," << y;
+                EXPECT_EQ(view.colourAt(x, y), c.set) << x << "," << y;
             }
             for (int x = 104; x < 112; ++x) {
-                EXPECT_EQ(imagePixel(Picture, x, y), c.clear) << x << "," << y;
+                EXPECT_EQ(view.colourAt(x, y), c.clear) << x << "," << y;
             }
         }
-        freeImage(Picture);
     }
 }
 
@@ -129,18 +128,43 @@ TEST(RenderPane, AttributesThatDifferOnlyInFlashAreDrawnAlike) {
     for (int i = 0; i < 6144; ++i) {
         plain[i] = flashing[i] = static_cast<std::uint8_t>(i * 13);
     }
-    ASSERT_NE(createImage(2, 256, 192), 0);
-    ASSERT_NE(startDrawing(imageOutput(2)), 0);
-    renderPane(plain.data(), PaneKind::Colour, -1, -1, false, 1);
-    stopDrawing();
-    draw(flashing, PaneSettings{});
+    const Picture plainPicture = draw(plain, PaneSettings{});
+    const Picture flashingPicture = draw(flashing, PaneSettings{});
     for (int y = 0; y < 192; ++y) {
         for (int x = 0; x < 256; ++x) {
-            ASSERT_EQ(imagePixel(Picture, x, y), imagePixel(2, x, y)) << x << "," << y;
+            ASSERT_EQ(plainPicture.view().colourAt(x, y), flashingPicture.view().colourAt(x, y))
+                << x << "," << y;
         }
     }
-    freeImage(Picture);
-    freeImage(2);
+}
+
+// A picture smaller than the pane, as the window's 508 x 380 pictures are,
+// and a scale without a loop of its own: what lies inside is drawn as the
+// model says, and nothing is written past the picture's edges.
+TEST(RenderPane, IsCutToAPictureSmallerThanThePane) {
+    const Screen screen = everyAttributeScreen();
+    const struct {
+        int width, height, scale;
+    } cases[] = {{508, 380, 2}, {250, 100, 1}, {300, 200, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at scale " +
+                     std::to_string(c.scale));
+        const PaneSettings settings{false, 3, 2, true, c.scale};
+        // The picture's rows are wider than it: the pixels past its width must stay white.
+        Picture picture(c.width, c.height);
+        renderPane(screen, styleOf(settings), picture.span());
+        const PictureView view = picture.view();
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                ASSERT_EQ(view.colourAt(x, y),
+                          colourOf(modelPanePixel(screen.data(), settings, x, y)))
+                    << x << "," << y;
+            }
+            for (auto x = static_cast<std::ptrdiff_t>(c.width); x < view.stride; ++x) {
+                ASSERT_EQ(view.pixels[y * view.stride + x], 0xFFFFFFFFu) << "past the edge";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -40,21 +40,4 @@ TEST(ChangedAreas, MarkedTilesBecomeRowRunsJoinedDownwards) {
     }
 }
 
-// With the picture as it was last shown, a marked tile is reported only when
-// its pixels differ, and the copy takes them.
-TEST(ChangedAreas, TilesAsTheyWereShownAreLeftOut) {
-    constexpr int Width = 40;
-    constexpr int Height = 20;
-    std::vector<std::uint32_t> pixels(std::size_t{Width} * Height, 7);
-    std::vector<std::uint32_t> shown = pixels;
-    pixels[3 * Width + 35] = 9;  // in tile (2, 0), which is cut to 8 x 16
-    ChangedAreas changes(Width, Height);
-    changes.mark(0, 0, Width, Height);
-    EXPECT_EQ(changes.take(pixels.data(), shown.data(), Width), (Areas{{32, 0, 8, 16}}));
-    EXPECT_EQ(shown, pixels);
-
-    changes.mark(0, 0, Width, Height);
-    EXPECT_EQ(changes.take(pixels.data(), shown.data(), Width), Areas{});
-}
-
 }  // namespace

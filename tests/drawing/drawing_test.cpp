@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/images.h"
+#include "platform/pictures.h"
 
 namespace {
 
 // The size of the program's pane pictures.
 constexpr int Width = 508;
 constexpr int Height = 380;
-constexpr int Picture = 1;
+// The picture each test draws on.
+DrawingTarget picture = 0;
 constexpr ColourValue White = rgb(255, 255, 255);
 constexpr ColourValue Ink = rgb(200, 30, 90);
 
@@ -29,6 +30,10 @@ struct Rect {
 const Rect Everything{0, 0, Width, Height};
 const Rect Row7{0, 7, Width, 1};
 const Rect Nothing{0, 0, 0, 0};
+
+ColourValue pixelAt(DrawingTarget target, int x, int y) {
+    return pictureView(target).colourAt(x, y);
+}
 
 // A test name made of the case's description.
 template <class Case>
@@ -50,7 +55,7 @@ std::string unexpectedPixels(const std::vector<Rect>& expected) {
             for (const Rect& r : expected) {
                 inside = inside || r.contains(x, y);
             }
-            if (imagePixel(Picture, x, y) != (inside ? Ink : White) && count++ < 8) {
+            if (pixelAt(picture, x, y) != (inside ? Ink : White) && count++ < 8) {
                 wrong += "(" + std::to_string(x) + "," + std::to_string(y) + ")";
             }
         }
@@ -61,12 +66,13 @@ std::string unexpectedPixels(const std::vector<Rect>& expected) {
 class DrawingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_NE(createImage(Picture, Width, Height), 0);
-        ASSERT_NE(startDrawing(imageOutput(Picture)), 0);
+        picture = createPicture(Width, Height);
+        ASSERT_NE(picture, 0u);
+        ASSERT_NE(startDrawing(picture), 0);
     }
     void TearDown() override {
         stopDrawing();
-        freeImage(Picture);
+        freePicture(picture);
     }
 };
 
@@ -183,13 +189,13 @@ TEST_F(DrawingTest, TheFullRangeDiagonalCrossesThePictureOnItsDiagonal) {
 // both ends, one pixel per step along its longer axis, with no gaps.
 TEST_F(DrawingTest, ASlantedLineTakesBothEndsAndOnePixelPerColumnWithoutGaps) {
     drawLine(10, 20, 61, 37, Ink);
-    EXPECT_EQ(imagePixel(Picture, 10, 20), Ink);
-    EXPECT_EQ(imagePixel(Picture, 61, 37), Ink);
+    EXPECT_EQ(pixelAt(picture, 10, 20), Ink);
+    EXPECT_EQ(pixelAt(picture, 61, 37), Ink);
     int previousRow = 20;
     for (int x = 10; x <= 61; ++x) {
         std::vector<int> rows;
         for (int y = 0; y < Height; ++y) {
-            if (imagePixel(Picture, x, y) == Ink) {
+            if (pixelAt(picture, x, y) == Ink) {
                 rows.push_back(y);
             }
         }
@@ -212,60 +218,62 @@ TEST_F(DrawingTest, TheColourOfEachCallAppliesToThatCallOnly) {
     drawLine(1, 0, 1, 0, rgb(127, 0, 0));
     EXPECT_EQ(rgb(0, 0, 255), 255u * 65536u);
     EXPECT_EQ(rgb(127, 0, 0), 127u);
-    EXPECT_EQ(imagePixel(Picture, 0, 0), 255u * 65536u);
-    EXPECT_EQ(imagePixel(Picture, 1, 0), 127u);
+    EXPECT_EQ(pixelAt(picture, 0, 0), 255u * 65536u);
+    EXPECT_EQ(pixelAt(picture, 1, 0), 127u);
 }
 
 TEST_F(DrawingTest, TheTopByteOfAColourIsIgnored) {
     drawBox(0, 0, 1, 1, 0xAB000000u | rgb(1, 2, 3));
-    EXPECT_EQ(imagePixel(Picture, 0, 0), rgb(1, 2, 3));
+    EXPECT_EQ(pixelAt(picture, 0, 0), rgb(1, 2, 3));
 }
 
 TEST(DrawingWithoutTarget, PrimitivesDoNothingWhileNoDrawingIsActive) {
-    ASSERT_NE(createImage(Picture, 4, 4), 0);
+    picture = createPicture(4, 4);
+    ASSERT_NE(picture, 0u);
     drawBox(0, 0, 4, 4, Ink);
     drawLine(0, 0, 3, 0, Ink);
     drawLine(0, 0, 3, 3, Ink);
-    ASSERT_NE(startDrawing(imageOutput(Picture)), 0);
+    ASSERT_NE(startDrawing(picture), 0);
     stopDrawing();
     drawBox(0, 0, 4, 4, Ink);
     stopDrawing();  // a second stop does nothing either
-    EXPECT_EQ(imagePixel(Picture, 0, 0), White);
-    EXPECT_EQ(imagePixel(Picture, 3, 3), White);
-    freeImage(Picture);
+    EXPECT_EQ(pixelAt(picture, 0, 0), White);
+    EXPECT_EQ(pixelAt(picture, 3, 3), White);
+    freePicture(picture);
 }
 
 TEST(DrawingWithoutTarget, StartingOnNoTargetOrAnUnknownOneFailsAndEndsTheDrawingBefore) {
-    ASSERT_NE(createImage(Picture, 4, 4), 0);
+    picture = createPicture(4, 4);
+    ASSERT_NE(picture, 0u);
     for (const DrawingTarget target : {DrawingTarget{0}, DrawingTarget{987654}}) {
-        ASSERT_NE(startDrawing(imageOutput(Picture)), 0);
+        ASSERT_NE(startDrawing(picture), 0);
         EXPECT_EQ(startDrawing(target), 0) << target;
         drawBox(0, 0, 4, 4, Ink);
         drawLine(0, 0, 3, 3, Ink);
-        EXPECT_EQ(imagePixel(Picture, 0, 0), White) << target;
+        EXPECT_EQ(pixelAt(picture, 0, 0), White) << target;
     }
-    freeImage(Picture);
+    freePicture(picture);
 }
 
 TEST(DrawingWithoutTarget, AFreedPictureCannotBeDrawnOnAgain) {
-    ASSERT_NE(createImage(Picture, 4, 4), 0);
-    const DrawingTarget freed = imageOutput(Picture);
-    freeImage(Picture);
-    EXPECT_EQ(startDrawing(freed), 0);
-    EXPECT_EQ(imageOutput(Picture), DrawingTarget{0});
+    picture = createPicture(4, 4);
+    ASSERT_NE(picture, 0u);
+    freePicture(picture);
+    EXPECT_EQ(startDrawing(picture), 0);
+    EXPECT_EQ(pictureView(picture).pixels, nullptr);
 }
 
 TEST(DrawingWithoutTarget, StartingASecondDrawingEndsTheFirst) {
-    ASSERT_NE(createImage(1, 4, 4), 0);
-    ASSERT_NE(createImage(2, 4, 4), 0);
-    ASSERT_NE(startDrawing(imageOutput(1)), 0);
-    ASSERT_NE(startDrawing(imageOutput(2)), 0);
+    const DrawingTarget first = createPicture(4, 4);
+    const DrawingTarget second = createPicture(4, 4);
+    ASSERT_NE(startDrawing(first), 0);
+    ASSERT_NE(startDrawing(second), 0);
     drawBox(0, 0, 1, 1, Ink);
     stopDrawing();
-    EXPECT_EQ(imagePixel(1, 0, 0), White);
-    EXPECT_EQ(imagePixel(2, 0, 0), Ink);
-    freeImage(1);
-    freeImage(2);
+    EXPECT_EQ(pixelAt(first, 0, 0), White);
+    EXPECT_EQ(pixelAt(second, 0, 0), Ink);
+    freePicture(first);
+    freePicture(second);
 }
 
 }  // namespace

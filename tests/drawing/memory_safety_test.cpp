@@ -7,14 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/drawing.h"
-#include "platform/images.h"
+#include "platform/pictures.h"
 
 namespace {
 
 TEST(SanitizerOnly, PrimitivesAfterThePictureBeingDrawnOnWasFreedWriteNowhere) {
-    ASSERT_NE(createImage(1, 4, 4), 0);
-    ASSERT_NE(startDrawing(imageOutput(1)), 0);
-    freeImage(1);
+    const DrawingTarget picture = createPicture(4, 4);
+    ASSERT_NE(startDrawing(picture), 0);
+    freePicture(picture);
     // These would write into freed memory if the drawing had survived.
     drawBox(0, 0, 4, 4, rgb(1, 2, 3));
     drawLine(0, 0, 3, 3, rgb(1, 2, 3));

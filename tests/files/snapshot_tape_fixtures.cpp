@@ -29,7 +29,7 @@ void initialiseOnce() {
 
 }  // namespace
 
-Bytes bytesOfScreen(const ScreenBytes& screen) {
+Bytes bytesOfScreen(const PatternScreen& screen) {
     return Bytes(screen.begin(), screen.end());
 }
 

@@ -15,14 +15,14 @@
 struct SnapshotContents {
     libspectrum_machine machine = LIBSPECTRUM_MACHINE_48;
     // The screen in RAM page 5 (0x4000 on every machine) and in page 7.
-    ScreenBytes normalScreen{};
-    ScreenBytes shadowScreen{};
+    PatternScreen normalScreen{};
+    PatternScreen shadowScreen{};
     // The last value written to port 0x7FFD (128K machines only).
     std::uint8_t port7ffd = 0;
     // The Timex display mode (port 0xFF), for the machines that have one.
     std::uint8_t timexMode = 0;
     // The Timex second screen at 0x6000 (page 5, offset 0x2000).
-    std::optional<ScreenBytes> secondScreen;
+    std::optional<PatternScreen> secondScreen;
     // Leaves RAM page 7 out of a 128K machine's snapshot.
     bool withoutPage7 = false;
     // False: the RAM around the screens is 0 (a small compressed file).
@@ -50,4 +50,4 @@ Bytes tapeFile(const std::vector<TapeBlockContents>& blocks, libspectrum_id_t ty
 // The payload of a standard header block naming a CODE file of `length` bytes.
 Bytes headerPayload(const char* name, std::uint16_t length);
 
-Bytes bytesOfScreen(const ScreenBytes& screen);
+Bytes bytesOfScreen(const PatternScreen& screen);

@@ -24,13 +24,13 @@ SpectrumScreens screensOf(const Bytes& file, const std::string& name) {
     return screensInSpectrumFile(file.data(), file.size(), name);
 }
 
-std::vector<ScreenImage> only(const ScreenBytes& screen) {
+std::vector<ScreenImage> only(const PatternScreen& screen) {
     return {screen};
 }
 
 TEST(SnapshotScreen, IsTheScreenTheMachineShows) {
-    const ScreenBytes normal = screenPattern(1);
-    const ScreenBytes shadow = screenPattern(2);
+    const PatternScreen normal = screenPattern(1);
+    const PatternScreen shadow = screenPattern(2);
     const struct {
         libspectrum_machine machine;
         std::uint8_t port7ffd;
@@ -66,11 +66,11 @@ TEST(SnapshotScreen, IsTheScreenTheMachineShows) {
 }
 
 TEST(SnapshotScreen, OnATimexMachineIsTheScreenOfItsDisplayMode) {
-    const ScreenBytes normal = screenPattern(3);
-    const ScreenBytes second = screenPattern(4);
+    const PatternScreen normal = screenPattern(3);
+    const PatternScreen second = screenPattern(4);
     const struct {
         std::uint8_t mode;
-        const ScreenBytes* shown;
+        const PatternScreen* shown;
     } cases[] = {{0x00, &normal}, {0x01, &second}, {0x38 | 0x01, &second},
                  {0x02, nullptr}, {0x06, nullptr}, {0x3E, nullptr}};
     for (const char* name : {"timex.z80", "timex.szx"}) {
@@ -128,8 +128,8 @@ TapeBlockContents data(const Bytes& payload) {
 }
 
 TEST(TapeScreens, AreEveryDataBlockOf6912BytesInTapeOrder) {
-    const ScreenBytes a = screenPattern(10);
-    const ScreenBytes b = screenPattern(11);
+    const PatternScreen a = screenPattern(10);
+    const PatternScreen b = screenPattern(11);
     const struct {
         std::vector<TapeBlockContents> blocks;
         std::vector<ScreenImage> screens;
@@ -158,8 +158,8 @@ TEST(TapeScreens, AreEveryDataBlockOf6912BytesInTapeOrder) {
 }
 
 TEST(TapeScreens, ComeFromTurboAndPureDataBlocksToo) {
-    const ScreenBytes a = screenPattern(20);
-    const ScreenBytes b = screenPattern(21);
+    const PatternScreen a = screenPattern(20);
+    const PatternScreen b = screenPattern(21);
     const std::vector<TapeBlockContents> blocks = {
         {LIBSPECTRUM_TAPE_BLOCK_TURBO, bytesOfScreen(a)},
         {LIBSPECTRUM_TAPE_BLOCK_PAUSE, {}},
@@ -186,7 +186,7 @@ TEST(TapeScreens, ATapeWithoutOneFails) {
 // A file's extension names its type, in any case; any other name leaves the
 // type to libspectrum, which knows a tape or a snapshot by its signature.
 TEST(SpectrumFile, IsReadAsItsExtensionSaysElseAsLibspectrumIdentifiesIt) {
-    const ScreenBytes screen = screenPattern(30);
+    const PatternScreen screen = screenPattern(30);
     SnapshotContents contents;
     contents.machine = LIBSPECTRUM_MACHINE_128;
     contents.shadowScreen = screen;
@@ -230,7 +230,7 @@ TEST(SpectrumFile, IsReadAsItsExtensionSaysElseAsLibspectrumIdentifiesIt) {
 
 // What libspectrum says after the prefix is its own, and may change with it.
 TEST(SpectrumFile, ThatIsDamagedGivesNoScreen) {
-    const ScreenBytes screen = screenPattern(40);
+    const PatternScreen screen = screenPattern(40);
     SnapshotContents contents;
     contents.normalScreen = screen;
     const Bytes z80 = snapshotFile(contents, LIBSPECTRUM_ID_SNAPSHOT_Z80);

@@ -34,7 +34,7 @@ std::uint8_t& attributeOf(Image& image, int cx, int cy) {
 TEST(FlipCell, InvertsTheCellsBytesAndSwapsItsColoursOnly) {
     const Image before = patternImage();
     Image image = before;
-    flipCell(image.data(), 5, 9);
+    flipCell(ScreenBytes(image.data(), ScreenSize), 5, 9);
 
     Image expected = before;
     for (int r = 0; r < 8; ++r) {
@@ -49,8 +49,8 @@ TEST(FlipCell, TwiceGivesBackTheImage) {
     const Image before = patternImage();
     Image image = before;
     for (const auto& [cx, cy] : {std::pair{0, 0}, {31, 23}, {17, 8}}) {
-        flipCell(image.data(), cx, cy);
-        flipCell(image.data(), cx, cy);
+        flipCell(ScreenBytes(image.data(), ScreenSize), cx, cy);
+        flipCell(ScreenBytes(image.data(), ScreenSize), cx, cy);
         EXPECT_EQ(image, before) << cx << "," << cy;
     }
 }
@@ -58,10 +58,10 @@ TEST(FlipCell, TwiceGivesBackTheImage) {
 TEST(InvertScreen, IsFlipCellOnEveryCell) {
     Image inverted = patternImage();
     Image flipped = inverted;
-    invertScreen(inverted.data());
+    invertScreen(ScreenBytes(inverted.data(), ScreenSize));
     for (int cy = 0; cy < CellRows; ++cy) {
         for (int cx = 0; cx < CellColumns; ++cx) {
-            flipCell(flipped.data(), cx, cy);
+            flipCell(ScreenBytes(flipped.data(), ScreenSize), cx, cy);
         }
     }
     EXPECT_EQ(inverted, flipped);
@@ -70,14 +70,14 @@ TEST(InvertScreen, IsFlipCellOnEveryCell) {
 TEST(InvertScreen, TwiceGivesBackTheImage) {
     const Image before = patternImage();
     Image image = before;
-    invertScreen(image.data());
-    invertScreen(image.data());
+    invertScreen(ScreenBytes(image.data(), ScreenSize));
+    invertScreen(ScreenBytes(image.data(), ScreenSize));
     EXPECT_EQ(image, before);
 }
 
 TEST(InvertScreen, ZeroImageGetsAllInkAndKeepsZeroAttributes) {
     Image image{};
-    invertScreen(image.data());
+    invertScreen(ScreenBytes(image.data(), ScreenSize));
     for (int offset = 0; offset < ScreenSize; ++offset) {
         ASSERT_EQ(image[offset], offset < BitmapSize ? 255 : 0) << "offset " << offset;
     }
@@ -85,12 +85,12 @@ TEST(InvertScreen, ZeroImageGetsAllInkAndKeepsZeroAttributes) {
 
 TEST(ScreenOperations, KeepFlashAndBrightOfEveryAttribute) {
     const Image before = patternImage();
-    using Operation = void (*)(std::uint8_t*);
+    using Operation = void (*)(ScreenBytes);
     const Operation operations[] = {invertScreen, optimizeScreen,
-                                    [](std::uint8_t* image) { flipCell(image, 3, 4); }};
+                                    [](ScreenBytes image) { flipCell(image, 3, 4); }};
     for (const Operation operation : operations) {
         Image image = before;
-        operation(image.data());
+        operation(image);
         for (int offset = AttributeStart; offset < ScreenSize; ++offset) {
             ASSERT_EQ(image[offset] & 0xC0, before[offset] & 0xC0) << "offset " << offset;
         }
@@ -146,10 +146,10 @@ TEST(OptimizeScreen, FlipsTheRightCellOfMatchingPairsLeftToRight) {
         }
         Image expected = image;
         for (const int cx : c.flippedColumns) {
-            flipCell(expected.data(), cx, Row);
+            flipCell(ScreenBytes(expected.data(), ScreenSize), cx, Row);
         }
 
-        optimizeScreen(image.data());
+        optimizeScreen(ScreenBytes(image.data(), ScreenSize));
 
         for (std::size_t cx = 0; cx < c.rowAfter.size(); ++cx) {
             EXPECT_EQ(attributeOf(image, static_cast<int>(cx), Row), c.rowAfter[cx])
@@ -161,7 +161,7 @@ TEST(OptimizeScreen, FlipsTheRightCellOfMatchingPairsLeftToRight) {
 
 TEST(OptimizeScreen, ZeroImageFlipsEveryCellButTheFirstColumn) {
     Image image{};
-    optimizeScreen(image.data());
+    optimizeScreen(ScreenBytes(image.data(), ScreenSize));
     for (int cy = 0; cy < CellRows; ++cy) {
         for (int cx = 0; cx < CellColumns; ++cx) {
             for (int r = 0; r < 8; ++r) {
@@ -176,9 +176,9 @@ TEST(OptimizeScreen, CellWithInkEqualToPaperIsInvertedOnEveryRun) {
     Image image{};
     attributeOf(image, 0, 0) = 0x07;
     attributeOf(image, 1, 0) = 0x3F;
-    optimizeScreen(image.data());
+    optimizeScreen(ScreenBytes(image.data(), ScreenSize));
     EXPECT_EQ(image[cellRowOffset(1, 0, 0)], 255);
-    optimizeScreen(image.data());
+    optimizeScreen(ScreenBytes(image.data(), ScreenSize));
     EXPECT_EQ(image[cellRowOffset(1, 0, 0)], 0);
     EXPECT_EQ(attributeOf(image, 1, 0), 0x3F);
 }

@@ -1,7 +1,7 @@
 #include "support/screen_pattern.h"
 
-ScreenBytes screenPattern(std::uint32_t seed) {
-    ScreenBytes screen{};
+PatternScreen screenPattern(std::uint32_t seed) {
+    PatternScreen screen{};
     std::uint32_t state = seed;
     for (std::uint8_t& byte : screen) {
         state = state * 1103515245u + 12345u;

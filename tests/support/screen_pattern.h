@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-using ScreenBytes = std::array<std::uint8_t, 6912>;
+using PatternScreen = std::array<std::uint8_t, 6912>;
 
 // A screen whose bytes differ from their neighbours, so that a byte changed
 // or left alone by mistake shows; `seed` makes other screens.
-ScreenBytes screenPattern(std::uint32_t seed);
+PatternScreen screenPattern(std::uint32_t seed);

@@ -283,24 +283,6 @@ TEST_F(CanvasTest, AfterADrawingOnlyWhatChangedIsPassedToTheWindowSystem) {
     EXPECT_TRUE(recorder.regions.empty());
 }
 
-// A pixel drawn over and given its old colour back in the same drawing, as a
-// grid line drawn again over its cell, is no change.
-TEST_F(CanvasTest, APixelGivenItsOldColourBackInOneDrawingIsNoChange) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(windowWidget(0)));
-    ASSERT_NE(startDrawing(canvasOutput(LeftPane)), 0);
-    drawLine(0, 32, 507, 32, rgb(0, 0, 255));
-    stopDrawing();
-    QCoreApplication::processEvents();
-    PaintRecorder recorder(pane(LeftPane));
-    ASSERT_NE(startDrawing(canvasOutput(LeftPane)), 0);
-    drawBox(0, 30, 508, 4, rgb(255, 255, 255));
-    drawLine(0, 32, 507, 32, rgb(0, 0, 255));
-    drawBox(40, 100, 1, 1, rgb(9, 9, 9));
-    stopDrawing();
-    ASSERT_EQ(recorder.regions.size(), 1u);
-    EXPECT_EQ(recorder.regions[0], QRegion(32, 96, 16, 16));
-}
-
 // Covering, exposing, minimising and restoring show the whole picture.
 TEST_F(CanvasTest, AnExposeStillShowsTheWholePicture) {
     QMainWindow* window = windowWidget(0);

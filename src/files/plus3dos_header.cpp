@@ -1,4 +1,4 @@
-#include "cli/plus3dos_header.h"
+#include "files/plus3dos_header.h"
 
 #include <algorithm>
 #include <string_view>

@@ -4,6 +4,7 @@
 // recognised by its size alone. Split save writes the bitmap (6144 bytes) and
 // the attributes (768 bytes) as two files in the current working directory.
 // Every failure is reported in a message box; the program then goes on.
+// Every file operation uses file number 0 and closes it before returning.
 #pragma once
 
 #include <string>

@@ -1,19 +1,44 @@
-#include "files/screen_files.h"
+#include "app/screen_file_commands.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-#include "display/panes.h"
-#include "files/current_file.h"
+#include "app/panes.h"
+#include "app/program_state.h"
 #include "files/split_names.h"
-#include "files/whole_file.h"
 #include "platform/files.h"
 #include "platform/requesters.h"
 #include "screen/layout.h"
-#include "screen/screen_buffer.h"
 
 namespace {
+
+// The one file number every file operation of the program uses.
+constexpr int FileNumber = 0;
+
+// Reads exactly `length` bytes from the start of the file. False when the
+// file cannot be opened or holds fewer bytes; `data` may then hold part of
+// the file, so callers read into a block of their own.
+bool readWholeFile(const std::string& name, std::uint8_t* data, std::int64_t length) {
+    if (openFileForReading(FileNumber, name) == 0) {
+        return false;
+    }
+    const bool complete = readBlock(FileNumber, data, length) == length;
+    closeFile(FileNumber);
+    return complete;
+}
+
+// Replaces the file with the `length` bytes at `data`, whole or not at all
+// (see createReplacement()). True only when every byte reached the file.
+bool writeWholeFile(const std::string& name, const std::uint8_t* data, std::int64_t length) {
+    if (createReplacement(FileNumber, name) == 0) {
+        return false;
+    }
+    const bool complete = writeBlock(FileNumber, data, length) == length;
+    // Closing writes out the buffered rest: its failure is a failed save too.
+    const bool closed = closeFile(FileNumber);
+    return complete && closed;
+}
 
 void showError(const std::string& text) {
     messageBox("Error", text, MessageBoxOk);

@@ -1,3 +1,0 @@
-#include "files/current_file.h"
-
-std::string CurrentFileName;

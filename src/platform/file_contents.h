@@ -1,0 +1,44 @@
+// Whole files as bytes in memory: read whole, or replaced whole or not at
+// all, each failure with the system's reason. For code that holds its data
+// by value and may have several files in hand at once (the batch tool). The
+// window program's numbered files (files.h) replace files through the same
+// code.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// Why a file operation failed: the system's error number, 0 for none.
+struct FileError {
+    int code = 0;
+
+    explicit operator bool() const { return code != 0; }
+    // The system's own words for it, as strerror() gives them ("No space
+    // left on device"); empty for none.
+    std::string reason() const;
+};
+
+struct FileContents {
+    std::vector<std::uint8_t> bytes;
+    // Set, and `bytes` empty, when the file could not be read whole: ENOENT
+    // for nothing there, EISDIR for a folder, EFBIG for more bytes than the
+    // caller takes, or whatever else the system said.
+    FileError error;
+    // The file's size in bytes when it was too large: the size the system
+    // reports for a regular file, or -1 for a stream (a pipe, a device) that
+    // held more than the caller takes.
+    std::int64_t tooLargeSize = 0;
+};
+
+// Reads the file whole when it holds at most `largest` bytes. A regular
+// file larger than that is not read at all; a stream is read no further
+// than one byte past it. Names reach the system byte for byte.
+FileContents readFileContents(const std::string& name, std::int64_t largest);
+
+// Replaces the file, or creates it, with `bytes`, whole or not at all:
+// through a temporary file renamed over it, or in place where it must be
+// (see FileReplacement in file_replacement.h). On failure the previous file
+// is left as it was wherever the system allows, and the error says why.
+FileError replaceFileContents(const std::string& name, std::span<const std::uint8_t> bytes);

@@ -1,3 +1,0 @@
-#include "screen/screen_buffer.h"
-
-std::uint8_t* ScreenBuffer = nullptr;
