@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "display/cell_set.h"
 #include "display/render.h"
 #include "platform/changed_areas.h"
 #include "platform/pictures.h"
@@ -43,6 +44,6 @@ class PaneRedraw {
     // The inputs of the last redraw.
     Screen lastScreen_{};
     PaneStyle lastStyle_{};
-    // One flag a cell, 32 cy + cx: to be drawn in this redraw.
-    std::vector<bool> toDraw_;
+    // The cells to be drawn in this redraw.
+    CellSet toDraw_;
 };

@@ -9,8 +9,20 @@ namespace {
 // The attribute every cell has on the bitmap pane: ink 7, paper 0, not bright.
 constexpr std::uint8_t MonoAttribute = 7;
 constexpr std::uint32_t GridPixel = panePixel(Rgb{0, 0, 255});
-constexpr int Cells = CellColumns * CellRows;
 constexpr int LargestFastScale = 8;
+
+// The ink and paper pixels of every attribute.
+struct AttributePixels {
+    std::uint32_t ink[256];
+    std::uint32_t paper[256];
+    constexpr AttributePixels() : ink(), paper() {
+        for (int a = 0; a < 256; ++a) {
+            ink[a] = panePixel(inkColour(static_cast<std::uint8_t>(a)));
+            paper[a] = panePixel(paperColour(static_cast<std::uint8_t>(a)));
+        }
+    }
+};
+constexpr AttributePixels attributePixels;
 
 // What one cell is drawn from: its eight bitmap bytes, top row first, and
 // the two pixels its set and clear bits become.
@@ -20,9 +32,8 @@ struct CellSource {
     std::uint32_t paper;
 };
 
-CellSource cellSource(ScreenView screen, const PaneStyle& style, int cell) {
-    const int cx = cell % CellColumns;
-    const int cy = cell / CellColumns;
+[[gnu::always_inline]] inline CellSource cellSource(ScreenView screen, const PaneStyle& style,
+                                                    int cx, int cy) {
     CellSource source{};
     for (int r = 0; r < 8; ++r) {
         source.rows[r] = screen[static_cast<std::size_t>(cellRowOffset(cx, cy, r))];
@@ -31,11 +42,11 @@ CellSource cellSource(ScreenView screen, const PaneStyle& style, int cell) {
                                  ? MonoAttribute
                                  : screen[static_cast<std::size_t>(attributeOffset(cx, cy))];
     // 64 bits: no column and row a caller passes can overflow the cell index.
-    if (32 * static_cast<std::int64_t>(style.row) + style.column == cell) {
+    if (32 * static_cast<std::int64_t>(style.row) + style.column == 32 * cy + cx) {
         attribute = static_cast<std::uint8_t>(255 - attribute);
     }
-    source.ink = panePixel(inkColour(attribute));
-    source.paper = panePixel(paperColour(attribute));
+    source.ink = attributePixels.ink[attribute];
+    source.paper = attributePixels.paper[attribute];
     return source;
 }
 
@@ -46,92 +57,171 @@ struct CellBox {
     int height;
 };
 
-// Writes the cell's 8 rows of boxes, `Scale` picture rows each, into the
-// box. The row of pixels of a bitmap byte is worked out once into a buffer of
-// its own and copied into each picture row, which the compiler turns into a
-// few vector stores when the whole row lies inside the picture.
+// The bit of its byte that each picture pixel of a row shows, at a scale.
 template <int Scale>
-void drawRows(const CellSource& source, const CellBox& box, std::ptrdiff_t stride) {
+struct LaneBits {
+    std::uint32_t of[8 * Scale];
+    constexpr LaneBits() : of() {
+        for (int i = 0; i < 8 * Scale; ++i) {
+            of[i] = 0x80u >> (i / Scale);
+        }
+    }
+};
+
+// The row of pixels of a bitmap byte, worked out lane by lane as paper ^
+// ((ink ^ paper) & set), which the compiler turns into a few vector
+// operations.
+template <int Scale>
+struct PixelRow {
+    std::uint32_t pixels[8 * Scale];
+};
+
+template <int Scale>
+[[gnu::always_inline]] inline PixelRow<Scale> pixelRow(const CellSource& source, int r) {
+    static constexpr LaneBits<Scale> lanes;
+    const std::uint32_t byte = source.rows[r];
+    const std::uint32_t difference = source.ink ^ source.paper;
+    PixelRow<Scale> row;
+    for (int i = 0; i < 8 * Scale; ++i) {
+        const std::uint32_t set = (byte & lanes.of[i]) != 0 ? ~0u : 0u;
+        row.pixels[i] = source.paper ^ (difference & set);
+    }
+    return row;
+}
+
+// Writes the cell's 8 rows of boxes, `Scale` picture rows each, each row of
+// pixels worked out once and copied into its picture rows. With the grid,
+// the cell's first picture row is blue and so is the first pixel of every
+// other.
+template <int Scale>
+[[gnu::always_inline]] inline void drawRows(const CellSource& source, const CellBox& box,
+                                            std::ptrdiff_t stride, bool grid) {
     constexpr int Side = 8 * Scale;
-    for (int r = 0; r < 8; ++r) {
-        std::uint32_t line[Side];
-        for (int i = 0; i < Side; ++i) {
-            const bool set = ((source.rows[r] << (i / Scale)) & 0x80) != 0;
-            line[i] = set ? source.ink : source.paper;
+    static constexpr PixelRow<Scale> gridRow = [] {
+        PixelRow<Scale> row{};
+        for (std::uint32_t& pixel : row.pixels) {
+            pixel = GridPixel;
         }
-        for (int k = 0; k < Scale; ++k) {
-            const int y = r * Scale + k;
-            if (y >= box.height) {
-                return;
+        return row;
+    }();
+    if (box.width == Side && box.height == Side) {
+        for (int r = 0; r < 8; ++r) {
+            PixelRow<Scale> row = pixelRow<Scale>(source, r);
+            if (grid) {
+                row.pixels[0] = GridPixel;
             }
-            std::uint32_t* out = box.top + y * stride;
-            if (box.width == Side) {
-                std::memcpy(out, line, sizeof line);
-            } else {
-                std::memcpy(out, line, static_cast<std::size_t>(box.width) * sizeof line[0]);
+            for (int k = 0; k < Scale; ++k) {
+                std::memcpy(box.top + (r * Scale + k) * stride, row.pixels, sizeof row.pixels);
             }
         }
+        if (grid) {
+            std::memcpy(box.top, gridRow.pixels, sizeof gridRow.pixels);
+        }
+        return;
+    }
+    // Cut by the picture's right or bottom edge.
+    const auto bytes = static_cast<std::size_t>(box.width) * sizeof(std::uint32_t);
+    for (int y = 0; y < box.height; ++y) {
+        PixelRow<Scale> row = pixelRow<Scale>(source, y / Scale);
+        if (grid) {
+            row.pixels[0] = GridPixel;
+        }
+        std::memcpy(box.top + y * stride, (grid && y == 0 ? gridRow : row).pixels, bytes);
     }
 }
 
 // Any scale, one pixel at a time.
 void drawRowsAnyScale(const CellSource& source, const CellBox& box, std::ptrdiff_t stride,
-                      int scale) {
+                      int scale, bool grid) {
     for (int y = 0; y < box.height; ++y) {
         const std::uint8_t byte = source.rows[y / scale];
         std::uint32_t* out = box.top + y * stride;
         for (int x = 0; x < box.width; ++x) {
-            out[x] = ((byte << (x / scale)) & 0x80) != 0 ? source.ink : source.paper;
+            const bool onGrid = grid && (x == 0 || y == 0);
+            out[x] = onGrid                                ? GridPixel
+                     : ((byte << (x / scale)) & 0x80) != 0 ? source.ink
+                                                           : source.paper;
         }
     }
 }
 
-using RowDrawer = void (*)(const CellSource&, const CellBox&, std::ptrdiff_t);
-
-RowDrawer rowDrawer(int scale) {
-    static constexpr RowDrawer drawers[LargestFastScale + 1] = {
-        nullptr,     drawRows<1>, drawRows<2>, drawRows<3>, drawRows<4>,
-        drawRows<5>, drawRows<6>, drawRows<7>, drawRows<8>,
-    };
-    return scale >= 1 && scale <= LargestFastScale ? drawers[scale] : nullptr;
+// The cells of the set, at one scale (0 for any scale, pixel by pixel).
+template <int Scale>
+[[gnu::always_inline]] inline void drawCells(ScreenView screen, const PaneStyle& style,
+                                             const CellSet& cells, const PictureSpan& picture) {
+    const std::int64_t side = 8 * std::int64_t{style.scale};
+    cells.forEach([&](int cx, int cy) {
+        const std::int64_t left = side * cx;
+        const std::int64_t top = side * cy;
+        if (left >= picture.width || top >= picture.height) {
+            return;
+        }
+        const CellBox box{picture.pixels + top * picture.stride + left,
+                          static_cast<int>(std::min(side, picture.width - left)),
+                          static_cast<int>(std::min(side, picture.height - top))};
+        const CellSource source = cellSource(screen, style, cx, cy);
+        if constexpr (Scale == 0) {
+            drawRowsAnyScale(source, box, picture.stride, style.scale, style.grid);
+        } else {
+            drawRows<Scale>(source, box, picture.stride, style.grid);
+        }
+    });
 }
 
-// The grid's part of a cell: its first picture row and column.
-void drawGridLines(const CellBox& box, std::ptrdiff_t stride) {
-    std::fill_n(box.top, box.width, GridPixel);
-    for (int y = 0; y < box.height; ++y) {
-        box.top[y * stride] = GridPixel;
+using CellsDrawer = void (*)(ScreenView, const PaneStyle&, const CellSet&, const PictureSpan&);
+
+// The same loops compiled twice: for any x86-64 processor, and for those
+// with AVX2, whose vectors hold twice the pixels.
+template <int Scale>
+void drawCellsAnywhere(ScreenView screen, const PaneStyle& style, const CellSet& cells,
+                       const PictureSpan& picture) {
+    drawCells<Scale>(screen, style, cells, picture);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+template <int Scale>
+[[gnu::target("avx2")]] void drawCellsWithAvx2(ScreenView screen, const PaneStyle& style,
+                                               const CellSet& cells, const PictureSpan& picture) {
+    drawCells<Scale>(screen, style, cells, picture);
+}
+
+bool processorHasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+}
+#endif
+
+CellsDrawer cellsDrawer(int scale) {
+    const int index = scale <= LargestFastScale ? scale : 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    static constexpr CellsDrawer withAvx2[LargestFastScale + 1] = {
+        drawCellsWithAvx2<0>, drawCellsWithAvx2<1>, drawCellsWithAvx2<2>,
+        drawCellsWithAvx2<3>, drawCellsWithAvx2<4>, drawCellsWithAvx2<5>,
+        drawCellsWithAvx2<6>, drawCellsWithAvx2<7>, drawCellsWithAvx2<8>,
+    };
+    if (processorHasAvx2()) {
+        return withAvx2[index];
     }
+#endif
+    static constexpr CellsDrawer anywhere[LargestFastScale + 1] = {
+        drawCellsAnywhere<0>, drawCellsAnywhere<1>, drawCellsAnywhere<2>,
+        drawCellsAnywhere<3>, drawCellsAnywhere<4>, drawCellsAnywhere<5>,
+        drawCellsAnywhere<6>, drawCellsAnywhere<7>, drawCellsAnywhere<8>,
+    };
+    return anywhere[index];
 }
 
 }  // namespace
 
-void renderCell(ScreenView screen, const PaneStyle& style, int cell, const PictureSpan& picture) {
-    if (style.scale < 1 || cell < 0 || cell >= Cells) {
-        return;
-    }
-    const std::int64_t side = 8 * std::int64_t{style.scale};
-    const std::int64_t left = side * (cell % CellColumns);
-    const std::int64_t top = side * (cell / CellColumns);
-    if (left >= picture.width || top >= picture.height) {
-        return;
-    }
-    const CellBox box{picture.pixels + top * picture.stride + left,
-                      static_cast<int>(std::min(side, picture.width - left)),
-                      static_cast<int>(std::min(side, picture.height - top))};
-    const CellSource source = cellSource(screen, style, cell);
-    if (const RowDrawer drawer = rowDrawer(style.scale)) {
-        drawer(source, box, picture.stride);
-    } else {
-        drawRowsAnyScale(source, box, picture.stride, style.scale);
-    }
-    if (style.grid) {
-        drawGridLines(box, picture.stride);
+void renderCells(ScreenView screen, const PaneStyle& style, const CellSet& cells,
+                 const PictureSpan& picture) {
+    if (style.scale >= 1) {
+        cellsDrawer(style.scale)(screen, style, cells, picture);
     }
 }
 
 void renderPane(ScreenView screen, const PaneStyle& style, const PictureSpan& picture) {
-    for (int cell = 0; cell < Cells; ++cell) {
-        renderCell(screen, style, cell, picture);
-    }
+    CellSet all;
+    all.addAll();
+    renderCells(screen, style, all, picture);
 }

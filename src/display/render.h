@@ -9,8 +9,8 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
+#include "display/cell_set.h"
 #include "platform/pictures.h"
 #include "screen/layout.h"
 
@@ -33,9 +33,9 @@ struct PaneStyle {
 // scale holds the whole pane.
 void renderPane(ScreenView screen, const PaneStyle& style, const PictureSpan& picture);
 
-// Draws only cell `cell` (32 cy + cx, 0 to 767), exactly as renderPane()
-// draws it.
-void renderCell(ScreenView screen, const PaneStyle& style, int cell, const PictureSpan& picture);
+// Draws only the cells of the set, exactly as renderPane() draws them.
+void renderCells(ScreenView screen, const PaneStyle& style, const CellSet& cells,
+                 const PictureSpan& picture);
 
 // The picture pixel (0xFFRRGGBB) of a colour as panes show it.
 constexpr std::uint32_t panePixel(Rgb colour) {
