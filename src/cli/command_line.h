@@ -1,4 +1,5 @@
-// Reading the batch companion's command line into a request.
+// Reading the batch tool's command line into a request, from the rows of
+// the command table.
 //
 // The first argument names the command; options may come anywhere after it,
 // and "--" makes every later argument an operand. "--help" or "--version"
@@ -10,32 +11,7 @@
 #include <string>
 #include <vector>
 
-enum class Command { Info, Optimize, Invert, Flip, Split, Join, Png, Extract, FromPng };
-
-struct PngOptions {
-    bool mono = false;
-    int scale = 1;
-    bool grid = false;
-    // The highlighted cell; -1, -1 for none.
-    int column = -1;
-    int row = -1;
-};
-
-struct Request {
-    Command command = Command::Info;
-    // The input files in command-line order (join: the bitmap, then the attributes).
-    std::vector<std::string> inputs;
-    // -o; empty when not given.
-    std::string output;
-    bool inPlace = false;
-    // -d of split, png, extract and from-png: the folder for the outputs;
-    // empty for the current folder.
-    std::string folder;
-    // The cell that flip re-encodes.
-    int column = 0;
-    int row = 0;
-    PngOptions png;
-};
+#include "cli/request.h"
 
 enum class Action { Run, ShowHelp, ShowVersion, UsageError };
 

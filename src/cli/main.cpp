@@ -4,8 +4,17 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "cli/commands.h"
-#include "cli/messages.h"
+#include "cli/command_table.h"
+#include "cli/help_text.h"
+#include "cli/outputs.h"
+
+namespace {
+
+constexpr int ExitSuccess = 0;
+constexpr int ExitFileFailure = 1;
+constexpr int ExitUsageError = 2;
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const CommandLine commandLine =
@@ -23,5 +32,7 @@ int main(int argc, char** argv) {
         case Action::Run:
             break;
     }
-    return runRequest(commandLine.request);
+    const Request& request = commandLine.request;
+    OutputFiles outputs(request.inputs);
+    return request.command->run(request, outputs) ? ExitSuccess : ExitFileFailure;
 }

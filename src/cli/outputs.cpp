@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "cli/messages.h"
+#include "cli/reports.h"
 #include "platform/file_contents.h"
 
 OutputFiles::OutputFiles(const std::vector<std::string>& inputs) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "cli/request.h"
 #include "screen/layout.h"
 
 // The PNG file of the 6912-byte `image` as pane 1 (colour) or, with `mono`,

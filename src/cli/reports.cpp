@@ -1,0 +1,17 @@
+#include "cli/reports.h"
+
+#include <iostream>
+
+#include "cli/screen_summary.h"
+
+void reportFileFailure(const std::string& file, const std::string& reason) {
+    std::cerr << "scrfix-cli: " << file << ": " << reason << "\n";
+}
+
+void printScreenInfo(const std::string& file, bool behindHeader, const ScreenSummary& summary) {
+    std::cout << file << ": screen file" << (behindHeader ? " behind a +3DOS header" : "") << "; "
+              << summary.distinctAttributes
+              << " distinct attributes; cells: " << summary.inkEqualsPaperCells << " ink = paper, "
+              << summary.brightCells << " bright, " << summary.flashCells << " flash, "
+              << summary.optimizeFlips << " flipped by Optimize\n";
+}
