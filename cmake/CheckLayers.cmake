@@ -8,6 +8,9 @@
 #        app, cli  >  files  >  display  >  platform, screen
 #  4. Qt, and the operating system's own headers, are seen only in platform/.
 #  5. An outside library is linked exactly where its header is included.
+#  6. The numbered interface of the window program (windows, menus, gadgets,
+#     events, requesters, numbered files and memory blocks) is used by app/
+#     alone; everything else works on values.
 
 cmake_minimum_required(VERSION 3.25)
 include("${MANIFEST}")
@@ -29,6 +32,10 @@ set(outside_png_header "^png\\.h$")
 set(outside_png_links "PNG::PNG")
 # The operating system's interfaces: only the services layer may use them.
 set(system_header "^(unistd|fcntl|dlfcn|poll|dirent|grp|pwd|signal|time)\\.h$|^sys/")
+# The headers of the numbered interface, and the folders that may use it.
+set(numbered_header
+    "^platform/(window|gadgets|requesters|services|files|memory|qt_access)\\.h$")
+set(numbered_users app platform)
 
 set(problems "")
 macro(problem text)
@@ -71,6 +78,9 @@ foreach(target IN LISTS SCRFIX_TARGETS)
                     continue()
                 endif()
                 set(owner_folder ${SCRFIX_FOLDER_${owner}})
+                if(header MATCHES "${numbered_header}" AND NOT folder IN_LIST numbered_users)
+                    problem("${source_name} includes ${header}: only app/ uses the numbered interface")
+                endif()
                 if(NOT owner_folder STREQUAL folder AND
                    NOT rank_${owner_folder} LESS rank_${folder})
                     problem("${source_name} includes ${header}: ${folder}/ may not use ${owner_folder}/")

@@ -98,27 +98,9 @@ void checkStringField(const std::string& text, std::int64_t index, const std::st
             "stringField gives the index-th field, or nothing");
 }
 
-// filePart() under the Windows rules: the run after the last separator (or
-// after a leading quote), ending before the next quote.
-void checkWindowsFilePart(const std::string& path) {
-    const std::string name = filePart(path, PathRules::Windows);
-    require(name.find_first_of("/\\\"") == std::string::npos,
-            "filePart holds no separator and no quote");
-    const std::size_t lastSeparator = path.find_last_of("/\\");
-    const bool leadingQuote = !path.empty() && path.front() == '"';
-    std::size_t start = leadingQuote ? 1 : 0;
-    if (lastSeparator != std::string::npos && lastSeparator + 1 > start) {
-        start = lastSeparator + 1;
-    }
-    require(path.compare(start, name.size(), name) == 0,
-            "filePart starts after the last separator or the leading quote");
-    const std::size_t end = start + name.size();
-    require(end == path.size() || path[end] == '"', "filePart ends at a quote or the end");
-}
-
-// filePart() under the POSIX rules: everything after the last "/".
-void checkPosixFilePart(const std::string& path) {
-    const std::string name = filePart(path, PathRules::Posix);
+// filePart(): everything after the last "/".
+void checkFilePart(const std::string& path) {
+    const std::string name = filePart(path);
     require(name.find('/') == std::string::npos, "a POSIX file part holds no slash");
     require(path.size() >= name.size() &&
                 path.compare(path.size() - name.size(), name.size(), name) == 0,
@@ -147,7 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkDecimalText(first);
     checkStringField(text, first, separator);
     checkStringField(text, second % 8, separator);
-    checkWindowsFilePart(text);
-    checkPosixFilePart(text);
+    checkFilePart(text);
     return 0;
 }

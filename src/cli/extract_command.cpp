@@ -36,7 +36,6 @@ bool runExtract(const Request& request, OutputFiles& outputs) {
     if (!isUsableFolder(request.folder)) {
         return false;
     }
-    return forEachInput(request, [&](const std::string& path) {
-        return extractScreens(path, request, outputs);
-    });
+    return forEachInput(
+        request, [&](const std::string& path) { return extractScreens(path, request, outputs); });
 }

@@ -58,9 +58,9 @@ bool isUsableFolder(const std::string& folder) {
     if (folder.empty()) {
         return true;
     }
-    const std::int64_t size = fileSize(folder);
-    if (size != IsFolder) {
-        reportFileFailure(folder, size == NoSuchFile ? "no such folder" : "is not a folder");
+    const PathKind kind = pathKind(folder);
+    if (kind != PathKind::Folder) {
+        reportFileFailure(folder, kind == PathKind::Nothing ? "no such folder" : "is not a folder");
         return false;
     }
     return true;

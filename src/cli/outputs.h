@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/file_contents.h"
 
 class OutputFiles {
   public:

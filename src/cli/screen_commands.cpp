@@ -54,7 +54,6 @@ bool runInvert(const Request& request, OutputFiles& outputs) {
 }
 
 bool runFlip(const Request& request, OutputFiles& outputs) {
-    return editEachScreen(request, outputs, [&](ScreenBytes image) {
-        flipCell(image, request.column, request.row);
-    });
+    return editEachScreen(request, outputs,
+                          [&](ScreenBytes image) { flipCell(image, request.column, request.row); });
 }

@@ -82,12 +82,6 @@ std::int32_t Canvas::attribute(int attribute) const {
             return data.pointerX;
         case PointerY:
             return data.pointerY;
-        case ButtonsHeld:
-            return data.buttons;
-        case Modifiers:
-            return data.modifiers;
-        case WheelSteps:
-            return data.wheelSteps;
         default:
             return 0;
     }

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -14,20 +13,6 @@
 #include "platform/window.h"
 
 namespace {
-
-constexpr int WheelStep = 120;  // raw wheel delta of one notch
-
-int buttonBits(Qt::MouseButtons buttons) {
-    return (buttons.testFlag(Qt::LeftButton) ? 1 : 0) |
-           (buttons.testFlag(Qt::RightButton) ? 2 : 0) |
-           (buttons.testFlag(Qt::MiddleButton) ? 4 : 0);
-}
-
-int modifierBits(Qt::KeyboardModifiers modifiers) {
-    return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) |
-           (modifiers.testFlag(Qt::AltModifier) ? 2 : 0) |
-           (modifiers.testFlag(Qt::ControlModifier) ? 4 : 0);
-}
 
 // The pixel a position lies in; positions may have fractions on scaled screens.
 QPoint pixelAt(QPointF position) {
@@ -50,7 +35,6 @@ CanvasArea::CanvasArea(int gadget, int window, int flags, DrawingTarget picture,
     : QWidget(parent), gadget_(gadget), window_(window), flags_(flags), picture_(picture) {
     setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers every pixel
     setMouseTracking(true);                 // movements without a button held too
-    setFocusPolicy((flags & CanvasKeyboard) != 0 ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void CanvasArea::paintEvent(QPaintEvent* event) {
@@ -65,10 +49,6 @@ void CanvasArea::paintEvent(QPaintEvent* event) {
             painter.drawImage(part, picture, part);
         }
     }
-    if ((flags_ & CanvasFocusFrame) != 0 && hasFocus()) {
-        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        painter.drawRect(rect().adjusted(2, 2, -3, -3));
-    }
 }
 
 void CanvasArea::mouseMoveEvent(QMouseEvent* event) {
@@ -82,58 +62,30 @@ void CanvasArea::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CanvasArea::mousePressEvent(QMouseEvent* event) {
-    buttonPressed(*event, false);
+    buttonPressed(*event);
 }
 
 // Qt gives the second press of a double click as this event instead of a press.
 void CanvasArea::mouseDoubleClickEvent(QMouseEvent* event) {
-    buttonPressed(*event, true);
+    buttonPressed(*event);
 }
 
-void CanvasArea::buttonPressed(const QMouseEvent& event, bool secondOfDoubleClick) {
+void CanvasArea::buttonPressed(const QMouseEvent& event) {
     // Qt keeps sending the pointer here while a button pressed here is held;
     // confinement starts with the first button held.
     if (event.buttons() == event.button() && (flags_ & CanvasClipPointer) != 0) {
         confined_ = true;
     }
     const CanvasEventData data = pointerData(event);
-    switch (event.button()) {
-        case Qt::LeftButton:
-            raise(LeftButtonDown, data);
-            raise(secondOfDoubleClick ? LeftDoubleClick : LeftClick, data);
-            break;
-        case Qt::RightButton:
-            raise(RightButtonDown, data);
-            raise(secondOfDoubleClick ? RightDoubleClick : RightClick, data);
-            break;
-        case Qt::MiddleButton:
-            raise(MiddleButtonDown, data);
-            break;
-        default:
-            return;
-    }
-    if ((flags_ & CanvasKeyboard) != 0) {
-        setFocus(Qt::MouseFocusReason);
+    if (event.button() == Qt::LeftButton) {
+        raise(LeftButtonDown, data);
     }
 }
 
 void CanvasArea::mouseReleaseEvent(QMouseEvent* event) {
-    const CanvasEventData data = pointerData(*event);
+    pointerData(*event);
     if (event->buttons() == Qt::NoButton) {
         confined_ = false;
-    }
-    switch (event->button()) {
-        case Qt::LeftButton:
-            raise(LeftButtonUp, data);
-            break;
-        case Qt::RightButton:
-            raise(RightButtonUp, data);
-            break;
-        case Qt::MiddleButton:
-            raise(MiddleButtonUp, data);
-            break;
-        default:
-            break;
     }
 }
 
@@ -144,26 +96,6 @@ void CanvasArea::leaveEvent(QEvent* /*event*/) {
     }
 }
 
-void CanvasArea::wheelEvent(QWheelEvent* event) {
-    CanvasEventData data = last_;
-    data.pointerX = pixelAt(event->position()).x();
-    data.pointerY = pixelAt(event->position()).y();
-    data.buttons = buttonBits(event->buttons());
-    data.modifiers = modifierBits(event->modifiers());
-    data.wheelSteps = event->angleDelta().y() / WheelStep;
-    raise(WheelTurn, data);
-}
-
-void CanvasArea::focusInEvent(QFocusEvent* /*event*/) {
-    raise(FocusGained, last_);
-    update();
-}
-
-void CanvasArea::focusOutEvent(QFocusEvent* /*event*/) {
-    raise(FocusLost, last_);
-    update();
-}
-
 CanvasEventData CanvasArea::pointerData(const QMouseEvent& event) {
     QPoint position = pixelAt(event.position());
     if (confined_) {
@@ -172,8 +104,6 @@ CanvasEventData CanvasArea::pointerData(const QMouseEvent& event) {
     CanvasEventData data;
     data.pointerX = position.x();
     data.pointerY = position.y();
-    data.buttons = buttonBits(event.buttons());
-    data.modifiers = modifierBits(event.modifiers());
     last_ = data;
     return data;
 }
@@ -192,5 +122,7 @@ void CanvasArea::raise(int type, const CanvasEventData& data) const {
     event.window = window_;
     event.type = type;
     event.canvas = data;
-    queueEvent(std::move(event));
+    // A burst of movements is served at the latest position; every press is
+    // served, the two of a double click included.
+    queueEvent(std::move(event), type == MouseMove ? Collapse::IfSameAsNewest : Collapse::Never);
 }

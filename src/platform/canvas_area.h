@@ -1,6 +1,6 @@
 // The drawable area of a canvas (internal to the services layer): it shows
-// the canvas's picture and turns pointer, wheel and focus activity into
-// canvas events on the event queue.
+// the canvas's picture and turns pointer activity into canvas events on the
+// event queue.
 #pragma once
 
 #include <QPoint>
@@ -22,13 +22,10 @@ class CanvasArea final : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     // A press of one button, the second press of a double click included.
-    void buttonPressed(const QMouseEvent& event, bool secondOfDoubleClick);
+    void buttonPressed(const QMouseEvent& event);
 
     // The event's data record. The position is the event's own, in pixels of
     // this area, kept inside it while the pointer is confined.

@@ -29,16 +29,7 @@ class CheckBox final : public Gadget {
   public:
     CheckBox(int number, int window, QCheckBox* box) : Gadget(number, window, box), box_(box) {}
 
-    int state() const override {
-        switch (box_->checkState()) {
-            case Qt::Checked:
-                return 1;
-            case Qt::PartiallyChecked:
-                return -1;
-            default:
-                return 0;
-        }
-    }
+    int state() const override { return box_->isChecked() ? 1 : 0; }
 
   private:
     QCheckBox* box_;  // the gadget's widget; the record goes when it does

@@ -7,15 +7,10 @@
 #include <optional>
 #include <string>
 
-// What a canvas event carries: pointer position in drawable-area pixels,
-// buttons held (left 1, right 2, middle 4), modifiers (Shift 1, Alt 2,
-// Control 4) and wheel steps.
+// What a canvas event carries: the pointer position in drawable-area pixels.
 struct CanvasEventData {
     int pointerX = 0;
     int pointerY = 0;
-    int buttons = 0;
-    int modifiers = 0;
-    int wheelSteps = 0;
 };
 
 // What a drop carries: the accepted format, the effect granted, the pointer

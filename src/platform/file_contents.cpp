@@ -112,3 +112,22 @@ FileError replaceFileContents(const std::string& name, std::span<const std::uint
     }
     return FileError{error};
 }
+
+std::optional<FileIdentity> fileIdentity(const std::string& name) {
+    struct stat status {};
+    if (name.empty() || name.find('\0') != std::string::npos ||
+        ::stat(name.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                        static_cast<std::uint64_t>(status.st_ino)};
+}
+
+PathKind pathKind(const std::string& name) {
+    struct stat status {};
+    if (name.empty() || name.find('\0') != std::string::npos ||
+        ::stat(name.c_str(), &status) != 0) {
+        return PathKind::Nothing;
+    }
+    return S_ISDIR(status.st_mode) ? PathKind::Folder : PathKind::File;
+}

@@ -5,7 +5,9 @@
 // code.
 #pragma once
 
+#include <compare>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,3 +44,19 @@ FileContents readFileContents(const std::string& name, std::int64_t largest);
 // (see FileReplacement in file_replacement.h). On failure the previous file
 // is left as it was wherever the system allows, and the error says why.
 FileError replaceFileContents(const std::string& name, std::span<const std::uint8_t> bytes);
+
+// What tells one existing file from every other on the system, whatever
+// name leads to it.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the file the name leads to, through symbolic links; none
+// when it leads to nothing.
+std::optional<FileIdentity> fileIdentity(const std::string& name);
+
+// What a name leads to, through symbolic links.
+enum class PathKind { Nothing, Folder, File };
+PathKind pathKind(const std::string& name);

@@ -331,17 +331,3 @@ bool closeAllFiles() {
     openFiles.clear();
     return complete;
 }
-
-std::optional<FileIdentity> fileIdentity(const std::string& name) {
-    struct stat status {};
-    if (!isUsableName(name) || ::stat(name.c_str(), &status) != 0) {
-        return std::nullopt;
-    }
-    return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
-                        static_cast<std::uint64_t>(status.st_ino)};
-}
-
-bool isSameFile(const std::string& first, const std::string& second) {
-    const std::optional<FileIdentity> firstIdentity = fileIdentity(first);
-    return firstIdentity && firstIdentity == fileIdentity(second);
-}

@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QShortcut>
 #include <algorithm>
-#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -133,52 +132,25 @@ void relayout(QMenuBar* bar) {
     }
 }
 
-// Virtual-key codes that are not the Qt key of the same value.
-struct KeyName {
-    std::uint16_t virtualKey;
-    Qt::Key key;
-};
-constexpr std::array<KeyName, 27> namedKeys{{
-    {0x08, Qt::Key_Backspace},   {0x09, Qt::Key_Tab},       {0x0D, Qt::Key_Return},
-    {0x1B, Qt::Key_Escape},      {0x20, Qt::Key_Space},     {0x21, Qt::Key_PageUp},
-    {0x22, Qt::Key_PageDown},    {0x23, Qt::Key_End},       {0x24, Qt::Key_Home},
-    {0x25, Qt::Key_Left},        {0x26, Qt::Key_Up},        {0x27, Qt::Key_Right},
-    {0x28, Qt::Key_Down},        {0x2D, Qt::Key_Insert},    {0x2E, Qt::Key_Delete},
-    {0x13, Qt::Key_Pause},       {0x2C, Qt::Key_Print},     {0xBA, Qt::Key_Semicolon},
-    {0xBB, Qt::Key_Equal},       {0xBC, Qt::Key_Comma},     {0xBD, Qt::Key_Minus},
-    {0xBE, Qt::Key_Period},      {0xBF, Qt::Key_Slash},     {0xC0, Qt::Key_QuoteLeft},
-    {0xDB, Qt::Key_BracketLeft}, {0xDC, Qt::Key_Backslash}, {0xDD, Qt::Key_BracketRight},
-}};
-
+// The Qt key of a virtual-key code: letters and digits, the only keys the
+// program binds, have the same codes in both.
 std::optional<Qt::Key> qtKeyOf(std::uint32_t virtualKey) {
     const bool letter = virtualKey >= 'A' && virtualKey <= 'Z';
     const bool digit = virtualKey >= '0' && virtualKey <= '9';
     if (letter || digit) {
-        return static_cast<Qt::Key>(virtualKey);  // Qt uses the same codes
-    }
-    if (virtualKey >= 0x70 && virtualKey <= 0x87) {
-        return static_cast<Qt::Key>(Qt::Key_F1 + (virtualKey - 0x70));
-    }
-    for (const KeyName& named : namedKeys) {
-        if (named.virtualKey == virtualKey) {
-            return named.key;
-        }
+        return static_cast<Qt::Key>(virtualKey);
     }
     return std::nullopt;
 }
 
 std::optional<QKeySequence> keySequenceOf(std::uint32_t chord) {
-    const std::uint32_t virtualKey = chord & 0xFFFF;
-    std::optional<Qt::Key> key = qtKeyOf(virtualKey);
+    const std::optional<Qt::Key> key = qtKeyOf(chord & 0xFFFF);
     if (!key) {
         return std::nullopt;
     }
     Qt::KeyboardModifiers modifiers;
     if ((chord & ShortcutShift) != 0) {
         modifiers |= Qt::ShiftModifier;
-        if (virtualKey == VirtualKeyTab) {
-            key = Qt::Key_Backtab;  // what Qt delivers for Shift+Tab
-        }
     }
     if ((chord & ShortcutControl) != 0) {
         modifiers |= Qt::ControlModifier;

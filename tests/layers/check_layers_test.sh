@@ -66,4 +66,9 @@ expect "display/render.cpp includes <unistd.h>: only platform/ sees the system" 
 echo '' >"$root/src/display/render.cpp"
 expect "display links PNG::PNG but includes none of its headers" \
     display:display:render.h,render.cpp:PNG::PNG
+mkdir -p "$root/src/platform" "$root/src/cli"
+echo '#pragma once' >"$root/src/platform/gadgets.h"
+echo '#include "platform/gadgets.h"' >"$root/src/cli/main.cpp"
+expect "cli/main.cpp includes platform/gadgets.h: only app/ uses the numbered interface" \
+    platform:platform:gadgets.h: cli:cli:main.cpp:platform
 echo "layer check: a clean tree passes, every broken rule is reported"

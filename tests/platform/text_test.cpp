@@ -115,33 +115,10 @@ TEST(StringField, FieldsBetweenSeparators) {
     }
 }
 
-TEST(FilePart, UnderWindowsRulesBothSlashesSeparateAndQuotesEndTheName) {
-    const struct {
-        std::string path, part;
-    } cases[] = {
-        {"C:\\dir\\file.scr", "file.scr"},
-        {"/home/u/pic.scr", "pic.scr"},
-        {"pic.scr", "pic.scr"},
-        {"a/b\\c", "c"},
-        {"a\\b/c", "c"},
-        {"C:\\dir\\", ""},
-        {"dir/", ""},
-        {"", ""},
-        {"\"C:\\dir\\file.scr\"", "file.scr"},
-        {"\"file.scr\" more", "file.scr"},
-        {"\"", ""},
-        {"dir/na\"me", "na"},
-        {"\"/x/y\"", "y"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(filePart(c.path, PathRules::Windows), c.part) << c.path;
-    }
-}
-
-// On POSIX a backslash and a double quote are ordinary bytes of a name: names
+// A backslash and a double quote are ordinary bytes of a name: names
 // that differ only there must keep differing, or the files made from them
 // would overwrite each other.
-TEST(FilePart, UnderPosixRulesOnlyTheSlashSeparates) {
+TEST(FilePart, OnlyTheSlashSeparates) {
     const struct {
         std::string path, part;
     } cases[] = {
@@ -159,15 +136,6 @@ TEST(FilePart, UnderPosixRulesOnlyTheSlashSeparates) {
         {"C:\\dir\\file.scr", "C:\\dir\\file.scr"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(filePart(c.path, PathRules::Posix), c.part) << c.path;
+        EXPECT_EQ(filePart(c.path), c.part) << c.path;
     }
-}
-
-TEST(FilePart, FollowsTheRulesOfTheSystemItIsBuiltFor) {
-#ifdef _WIN32
-    EXPECT_EQ(NativePathRules, PathRules::Windows);
-#else
-    EXPECT_EQ(NativePathRules, PathRules::Posix);
-#endif
-    EXPECT_EQ(filePart("a\\b"), filePart("a\\b", NativePathRules));
 }

@@ -106,27 +106,25 @@ TEST_F(CanvasTest, MovingFromOnePaneToTheOtherLeavesTheFirstAndEntersTheSecond) 
     EXPECT_EQ(served[1].type, MouseEnter);
 }
 
-TEST_F(CanvasTest, APressGivesTheDownTypeThenTheClickTypeAndTheReleaseTheUpType) {
+// Only a press of the left button is an event; releases and the other
+// buttons are not.
+TEST_F(CanvasTest, ALeftPressIsTheOneButtonEventAtItsPosition) {
     enterPane(LeftPane, QPoint(50, 60));
     QTest::mouseClick(pane(LeftPane), Qt::LeftButton, {}, QPoint(50, 60));
     QTest::mouseClick(pane(LeftPane), Qt::RightButton, {}, QPoint(50, 60));
     QTest::mouseClick(pane(LeftPane), Qt::MiddleButton, {}, QPoint(50, 60));
     const std::vector<Served> served = serveQueuedEvents();
-    EXPECT_THAT(typesOf(served),
-                ElementsAre(LeftButtonDown, LeftClick, LeftButtonUp, RightButtonDown, RightClick,
-                            RightButtonUp, MiddleButtonDown, MiddleButtonUp));
+    EXPECT_THAT(typesOf(served), ElementsAre(LeftButtonDown));
     ASSERT_FALSE(served.empty());
     EXPECT_EQ(served[0].pointerX, 50);
     EXPECT_EQ(served[0].pointerY, 60);
 }
 
-TEST_F(CanvasTest, TheSecondPressOfADoubleClickIsADownFollowedByADoubleClick) {
+TEST_F(CanvasTest, TheSecondPressOfADoubleClickIsAPressToo) {
     enterPane(LeftPane, QPoint(50, 60));
     QTest::mouseDClick(pane(LeftPane), Qt::LeftButton, {}, QPoint(50, 60));
     QTest::mouseRelease(pane(LeftPane), Qt::LeftButton, {}, QPoint(50, 60));
-    EXPECT_THAT(typesOf(serveQueuedEvents()),
-                ElementsAre(LeftButtonDown, LeftClick, LeftButtonUp, LeftButtonDown,
-                            LeftDoubleClick, LeftButtonUp));
+    EXPECT_THAT(typesOf(serveQueuedEvents()), ElementsAre(LeftButtonDown, LeftButtonDown));
 }
 
 // While a button pressed on a pane is held, the pointer goes beyond its right
@@ -153,11 +151,10 @@ TEST_P(PointerClipping, PositionsStayInsideOnlyWhileAButtonPressedOnAConfiningPa
     QTest::mouseMove(pane(c.gadget), c.outside);
     QTest::mouseRelease(pane(c.gadget), Qt::LeftButton, {}, c.outside);
     const std::vector<Served> served = serveQueuedEvents();
-    ASSERT_EQ(typesOf(served),
-              (std::vector<int>{LeftButtonDown, LeftClick, MouseMove, LeftButtonUp, MouseLeave}));
+    ASSERT_EQ(typesOf(served), (std::vector<int>{LeftButtonDown, MouseMove, MouseLeave}));
     const bool confining = (c.flags & CanvasClipPointer) != 0;
     const QPoint expected = confining ? c.reportedInside : c.outside;
-    for (const std::size_t i : {2u, 3u}) {
+    for (const std::size_t i : {1u, 2u}) {
         EXPECT_EQ(QPoint(served[i].pointerX, served[i].pointerY), expected) << "event " << i;
     }
 }

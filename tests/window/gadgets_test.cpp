@@ -62,10 +62,8 @@ TEST_F(GadgetsTest, TheSpaceBarTogglesTheFocusedCheckbox) {
     EXPECT_EQ(gadgetState(FirstBox), 1);
 }
 
-TEST_F(GadgetsTest, StatesAreOneZeroAndMinusOneAndZeroForGadgetsWithout) {
-    checkBox(FirstBox)->setTristate(true);
-    checkBox(FirstBox)->setCheckState(Qt::PartiallyChecked);
-    EXPECT_EQ(gadgetState(FirstBox), -1);
+TEST_F(GadgetsTest, StatesAreOneAndZeroAndZeroForGadgetsWithout) {
+    EXPECT_EQ(gadgetState(FirstBox), 0);
     checkBox(FirstBox)->setCheckState(Qt::Checked);
     EXPECT_EQ(gadgetState(FirstBox), 1);
     EXPECT_EQ(gadgetState(LeftPane), 0);
