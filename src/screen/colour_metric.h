@@ -1,0 +1,37 @@
+// The colour difference that conversions minimise and report: both colours
+// taken from sRGB (or linear light) to CIELAB under D65, then compared by
+// CIEDE2000 with kL = kC = kH = 1.
+#pragma once
+
+#include "screen/layout.h"
+
+// A colour in linear light: each channel 0 (none) to 1 (full), the sRGB
+// primaries; values outside 0..1 are kept as given.
+struct LinearRgb {
+    float red = 0;
+    float green = 0;
+    float blue = 0;
+};
+
+struct Lab {
+    double lightness = 0;
+    double a = 0;
+    double b = 0;
+};
+
+// One sRGB channel (0 to 1) in linear light, by the sRGB transfer function.
+double linearFromSrgb(double value);
+// The inverse: linear light (0 to 1) to the sRGB channel.
+double srgbFromLinear(double value);
+
+LinearRgb linearFromSrgb(Rgb colour);
+
+// CIELAB of a colour in linear light, through CIE XYZ with the sRGB
+// primaries and the D65 white (the white of the sRGB space gives L* 100).
+Lab labFromLinear(const LinearRgb& colour);
+
+// The CIEDE2000 difference of two colours (kL = kC = kH = 1), symmetric,
+// 0 for equal colours. Follows Sharma, Wu and Dalal's implementation notes
+// (2005), mean hue included: where the hues are exactly opposite, the
+// arithmetic mean rule decides, as in their reference.
+double ciede2000(const Lab& first, const Lab& second);
