@@ -3,6 +3,8 @@
 // CIEDE2000 with kL = kC = kH = 1.
 #pragma once
 
+#include <cstddef>
+
 #include "screen/layout.h"
 
 // A colour in linear light: each channel 0 (none) to 1 (full), the sRGB
@@ -35,3 +37,21 @@ Lab labFromLinear(const LinearRgb& colour);
 // (2005), mean hue included: where the hues are exactly opposite, the
 // arithmetic mean rule decides, as in their reference.
 double ciede2000(const Lab& first, const Lab& second);
+
+// Colours held as three arrays, one a component.
+struct LabColumns {
+    const double* lightness;
+    const double* a;
+    const double* b;
+};
+
+// Many differences at once, `out[i]` = ciede2000(first i, second i), the
+// same to within 1e-9; written so that the compiler runs several at a time
+// in vector registers (the hue terms by half-angle formulas and series,
+// without a library call). Several times faster than `count` calls.
+void ciede2000Many(LabColumns first, LabColumns second, std::size_t count, double* out);
+
+// Many colours to CIELAB at once, the same as labFromLinear to within 1e-9
+// for channels within 0..1, vectorised alike.
+void labFromLinearMany(const LinearRgb* colours, std::size_t count, double* lightness, double* a,
+                       double* b);

@@ -1,29 +1,15 @@
 #include "screen/conversion_context.h"
 
+#include <algorithm>
 #include <thread>
 
-PaletteColours paletteColours(const Palette& palette) {
-    PaletteColours colours;
-    for (int slot = 0; slot < PaletteSlots; ++slot) {
-        colours.linear[slot] = linearFromSrgb(palette.colours[slot]);
-        colours.lab[slot] = labFromLinear(colours.linear[slot]);
-    }
-    return colours;
-}
+namespace {
 
-std::vector<Lab> labPicture(const std::vector<LinearRgb>& picture) {
-    std::vector<Lab> lab(picture.size());
-    for (std::size_t i = 0; i < picture.size(); ++i) {
-        lab[i] = labFromLinear(picture[i]);
-    }
-    return lab;
-}
+// Pixels are taken this many at a time, so that their columns stay in cache.
+constexpr std::size_t Chunk = 512;
 
-// Sixteen CIEDE2000 differences a pixel are most of a conversion's work, so
-// the pixels are shared between two threads. Slots of equal colour (the two
-// blacks) are computed once.
-std::vector<SlotDistances> distancesToPalette(const std::vector<Lab>& pixels,
-                                              const PaletteColours& colours) {
+// The slot whose colour is the same as this one's, itself if none earlier.
+std::array<int, PaletteSlots> firstOfSameColour(const PaletteColours& colours) {
     std::array<int, PaletteSlots> sameAs{};
     for (int slot = 0; slot < PaletteSlots; ++slot) {
         sameAs[slot] = slot;
@@ -36,13 +22,69 @@ std::vector<SlotDistances> distancesToPalette(const std::vector<Lab>& pixels,
             }
         }
     }
+    return sameAs;
+}
+
+}  // namespace
+
+PaletteColours paletteColours(const Palette& palette) {
+    PaletteColours colours;
+    for (int slot = 0; slot < PaletteSlots; ++slot) {
+        colours.linear[slot] = linearFromSrgb(palette.colours[slot]);
+        colours.lab[slot] = labFromLinear(colours.linear[slot]);
+    }
+    return colours;
+}
+
+LabPicture labPicture(const std::vector<LinearRgb>& picture) {
+    LabPicture lab;
+    lab.lightness.resize(picture.size());
+    lab.a.resize(picture.size());
+    lab.b.resize(picture.size());
+    labFromLinearMany(picture.data(), picture.size(), lab.lightness.data(), lab.a.data(),
+                      lab.b.data());
+    return lab;
+}
+
+double summedDifference(const LabPicture& first, const LabPicture& second) {
+    std::vector<double> differences(first.size());
+    ciede2000Many(first.from(0), second.from(0), first.size(), differences.data());
+    double sum = 0;
+    for (double difference : differences) {
+        sum += difference;
+    }
+    return sum;
+}
+
+// Sixteen CIEDE2000 differences a pixel are most of a conversion's work, so
+// the pixels are shared between two threads. Slots of equal colour (the two
+// blacks) are computed once.
+std::vector<SlotDistances> distancesToPalette(const LabPicture& pixels,
+                                              const PaletteColours& colours) {
+    const std::array<int, PaletteSlots> sameAs = firstOfSameColour(colours);
     std::vector<SlotDistances> distances(pixels.size());
     const auto work = [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            for (int slot = 0; slot < PaletteSlots; ++slot) {
-                distances[i][slot] = sameAs[slot] != slot
-                                         ? distances[i][sameAs[slot]]
-                                         : static_cast<float>(ciede2000(pixels[i], colours.lab[slot]));
+        std::array<double, Chunk> lightness{};
+        std::array<double, Chunk> a{};
+        std::array<double, Chunk> b{};
+        std::array<double, Chunk> out{};
+        for (int slot = 0; slot < PaletteSlots; ++slot) {
+            if (sameAs[slot] != slot) {
+                for (std::size_t i = begin; i < end; ++i) {
+                    distances[i][slot] = distances[i][sameAs[slot]];
+                }
+                continue;
+            }
+            lightness.fill(colours.lab[slot].lightness);
+            a.fill(colours.lab[slot].a);
+            b.fill(colours.lab[slot].b);
+            for (std::size_t first = begin; first < end; first += Chunk) {
+                const std::size_t count = std::min(Chunk, end - first);
+                ciede2000Many(pixels.from(first), {lightness.data(), a.data(), b.data()}, count,
+                              out.data());
+                for (std::size_t i = 0; i < count; ++i) {
+                    distances[first + i][slot] = static_cast<float>(out[i]);
+                }
             }
         }
     };

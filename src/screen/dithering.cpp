@@ -95,9 +95,27 @@ std::vector<Pair> legalPairs(const PaletteColours& colours) {
     return pairs;
 }
 
+// The CIELAB colours of one cell's pixels, row by row, one array a component.
+struct CellColours {
+    std::array<double, CellPixels> lightness{};
+    std::array<double, CellPixels> a{};
+    std::array<double, CellPixels> b{};
+
+    void gather(const LabPicture& picture, int cx, int cy) {
+        for (int k = 0; k < CellPixels; ++k) {
+            const std::size_t at =
+                static_cast<std::size_t>(cy * Side + k / Side) * Width + cx * Side + k % Side;
+            lightness[k] = picture.lightness[at];
+            a[k] = picture.a[at];
+            b[k] = picture.b[at];
+        }
+    }
+    LabColumns columns() const { return {lightness.data(), a.data(), b.data()}; }
+};
+
 class Ditherer {
   public:
-    Ditherer(const std::vector<LinearRgb>& picture, const std::vector<Lab>& blurredPicture,
+    Ditherer(const std::vector<LinearRgb>& picture, const LabPicture& blurredPicture,
              const PaletteColours& colours, Dither dither)
         : picture_(picture),
           blurredPicture_(blurredPicture),
@@ -119,6 +137,7 @@ class Ditherer {
 
   private:
     void ditherBestPair(int cx, int cy) {
+        cellTarget_.gather(blurredPicture_, cx, cy);
         DitheredCell best;
         DitheredCell trial;
         double leastError = std::numeric_limits<double>::infinity();
@@ -242,17 +261,26 @@ class Ditherer {
                 rows[pr][c] = sum;
             }
         }
-        double error = 0;
+        std::array<LinearRgb, CellPixels> blurred;
         for (int r = 0; r < Side; ++r) {
             for (int c = 0; c < Side; ++c) {
                 LinearRgb sum;
                 for (int k = 0; k <= 2 * BlurRadius; ++k) {
                     sum = sum + weights[k] * rows[r + k][c];
                 }
-                error += ciede2000(labFromLinear(sum),
-                                   blurredPicture_[static_cast<std::size_t>(top + r) * Width +
-                                                   left + c]);
+                blurred[r * Side + c] = sum;
             }
+        }
+        std::array<double, CellPixels> lightness;
+        std::array<double, CellPixels> a;
+        std::array<double, CellPixels> b;
+        labFromLinearMany(blurred.data(), CellPixels, lightness.data(), a.data(), b.data());
+        std::array<double, CellPixels> differences;
+        ciede2000Many({lightness.data(), a.data(), b.data()}, cellTarget_.columns(), CellPixels,
+                      differences.data());
+        double error = 0;
+        for (double difference : differences) {
+            error += difference;
         }
         return error;
     }
@@ -286,7 +314,9 @@ class Ditherer {
     }
 
     const std::vector<LinearRgb>& picture_;
-    const std::vector<Lab>& blurredPicture_;
+    const LabPicture& blurredPicture_;
+    // The blurred picture's colours over the cell being done.
+    CellColours cellTarget_;
     const PaletteColours& colours_;
     Dither dither_;
     std::vector<Pair> pairs_;
@@ -300,7 +330,7 @@ class Ditherer {
 }  // namespace
 
 std::vector<std::uint8_t> ditheredSlots(const std::vector<LinearRgb>& picture,
-                                        const std::vector<Lab>& blurredPicture,
+                                        const LabPicture& blurredPicture,
                                         const PaletteColours& colours, Dither dither) {
     return Ditherer(picture, blurredPicture, colours, dither).run();
 }

@@ -41,5 +41,5 @@ constexpr int CandidatePairs = 8;
 // the picture (256 x 192 pixels in linear light, 0..1) and its blurred
 // picture in CIELAB.
 std::vector<std::uint8_t> ditheredSlots(const std::vector<LinearRgb>& picture,
-                                        const std::vector<Lab>& blurredPicture,
+                                        const LabPicture& blurredPicture,
                                         const PaletteColours& colours, Dither dither);

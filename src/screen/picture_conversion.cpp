@@ -126,30 +126,18 @@ ConvertedScreen convertPicture(const std::vector<LinearRgb>& picture, const Pale
                                Dither dither) {
     const std::vector<LinearRgb> source = clampedPicture(picture);
     const PaletteColours colours = paletteColours(palette);
-    const std::vector<Lab> sourceLab = labPicture(source);
-    const std::vector<Lab> blurredSourceLab =
-        labPicture(blurredPicture(source, ScreenWidth, ScreenHeight));
+    const LabPicture sourceLab = labPicture(source);
+    const LabPicture blurredSourceLab = labPicture(blurredPicture(source, ScreenWidth, ScreenHeight));
 
     ConvertedScreen converted;
     std::vector<std::uint8_t> slots;
-    double errorSum = 0;
+    std::vector<LinearRgb> shown(Pixels);
     if (dither == Dither::None) {
-        const std::vector<SlotDistances> distances = distancesToPalette(sourceLab, colours);
-        slots = nearestPairSlots(distances);
-        for (std::size_t i = 0; i < Pixels; ++i) {
-            errorSum += distances[i][slots[i]];
-        }
+        slots = nearestPairSlots(distancesToPalette(sourceLab, colours));
     } else {
-        // A dithered pixel is rarely the nearer colour of its pair: only the
-        // shown colour's difference is needed, once a pixel.
         slots = ditheredSlots(source, blurredSourceLab, colours, dither);
-        for (std::size_t i = 0; i < Pixels; ++i) {
-            errorSum += ciede2000(sourceLab[i], colours.lab[slots[i]]);
-        }
     }
     converted.screen = encodedScreen(slots);
-
-    std::vector<LinearRgb> shown(Pixels);
     converted.shownRgb.resize(3 * Pixels);
     for (std::size_t i = 0; i < Pixels; ++i) {
         const Rgb rgb = palette.colours[slots[i]];
@@ -158,11 +146,10 @@ ConvertedScreen convertPicture(const std::vector<LinearRgb>& picture, const Pale
         converted.shownRgb[3 * i + 2] = rgb.blue;
         shown[i] = colours.linear[slots[i]];
     }
-    const std::vector<LinearRgb> blurredShown = blurredPicture(shown, ScreenWidth, ScreenHeight);
-    double blurredSum = 0;
-    for (std::size_t i = 0; i < Pixels; ++i) {
-        blurredSum += ciede2000(labFromLinear(blurredShown[i]), blurredSourceLab[i]);
-    }
+    // Only the shown colour's difference counts, once a pixel.
+    const double errorSum = summedDifference(sourceLab, labPicture(shown));
+    const double blurredSum = summedDifference(
+        blurredSourceLab, labPicture(blurredPicture(shown, ScreenWidth, ScreenHeight)));
     converted.meanError = errorSum / Pixels;
     converted.meanBlurredError = blurredSum / Pixels;
     return converted;
