@@ -149,8 +149,10 @@ class PictureScaler {
         }
         image.reset(vips_.imageFromBuffer(data, size, "", "fail_on", VIPS_FAIL_ON_ERROR, nullptr));
         if (image.get() == nullptr) {
-            return "not a readable " + std::string(reader->format) + " picture: " +
-                   takePictureLibraryError();
+            const std::string reason = takePictureLibraryError();
+            return "not a readable " + std::string(reader->format) + " picture" +
+                   ": " +
+                   (reason.empty() ? std::string("its header cannot be read") : reason);
         }
         const int width = vips_.width(image.get());
         const int height = vips_.height(image.get());
