@@ -27,6 +27,12 @@ constexpr Reader Readers[] = {
 
 constexpr std::string_view NotAPicture = "not a PNG, JPEG, GIF, BMP, WebP or TIFF picture";
 
+// 100000000 as "100 million", other counts in digits.
+std::string countOf(std::uint64_t count) {
+    return count % 1'000'000 == 0 ? std::to_string(count / 1'000'000) + " million"
+                                  : std::to_string(count);
+}
+
 bool startsAsBmp(const std::uint8_t* data, std::size_t size) {
     return size >= 2 && data[0] == 'B' && data[1] == 'M';
 }
@@ -113,10 +119,11 @@ class PictureScaler {
   public:
     explicit PictureScaler(const PictureLibrary& library) : vips_(library) {}
 
-    ScaledPicture read(const std::uint8_t* data, std::size_t size, Geometry geometry) {
+    ScaledPicture read(const std::uint8_t* data, std::size_t size, Geometry geometry,
+                       std::uint64_t largestPixels) {
         ScaledPicture picture;
         Image image(vips_);
-        picture.problem = open(data, size, image);
+        picture.problem = open(data, size, largestPixels, image);
         if (picture.problem.empty()) {
             picture.problem = scale(image, geometry, picture);
         }
@@ -128,7 +135,8 @@ class PictureScaler {
 
   private:
     // The file's image, its header read, its pixels not yet decoded.
-    std::string open(const std::uint8_t* data, std::size_t size, Image& image) {
+    std::string open(const std::uint8_t* data, std::size_t size, std::uint64_t largestPixels,
+                     Image& image) {
         if (startsAsBmp(data, size)) {
             std::string problem;
             if (!loadBmpReader(problem)) {
@@ -160,9 +168,9 @@ class PictureScaler {
             return "a picture of no pixels";
         }
         const std::uint64_t pixels = static_cast<std::uint64_t>(width) * height;
-        if (pixels > LargestPicturePixels) {
+        if (pixels > largestPixels) {
             return "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                   " pixels, more than the 100 million that are read";
+                   " pixels, more than the " + countOf(largestPixels) + " that are read";
         }
         return {};
     }
@@ -281,11 +289,12 @@ std::span<const std::string_view> geometryNames() {
     return GeometryNames;
 }
 
-ScaledPicture readScaledPicture(const std::uint8_t* data, std::size_t size, Geometry geometry) {
+ScaledPicture readScaledPicture(const std::uint8_t* data, std::size_t size, Geometry geometry,
+                                std::uint64_t largestPixels) {
     ScaledPicture picture;
     const PictureLibrary* library = pictureLibrary(picture.problem);
     if (library == nullptr) {
         return picture;
     }
-    return PictureScaler(*library).read(data, size, geometry);
+    return PictureScaler(*library).read(data, size, geometry, largestPixels);
 }

@@ -13,8 +13,8 @@
 // Channels come out limited to 0..1.
 //
 // Refused, with the reason: a file that is none of the six formats (or that
-// libvips cannot read as one), a picture of no pixels, and one of more than
-// 100 million pixels, the last two from the file's header, before its
+// libvips cannot read as one; a picture of no pixels is one), and a picture
+// of more than 100 million pixels, from the file's header, before its
 // pixels are decoded.
 #pragma once
 
@@ -47,4 +47,7 @@ struct ScaledPicture {
     std::string problem;
 };
 
-ScaledPicture readScaledPicture(const std::uint8_t* data, std::size_t size, Geometry geometry);
+// `largestPixels` is the most pixels a picture may have; a smaller figure
+// keeps a fuzz run from decoding pictures that take seconds.
+ScaledPicture readScaledPicture(const std::uint8_t* data, std::size_t size, Geometry geometry,
+                                std::uint64_t largestPixels = LargestPicturePixels);
