@@ -72,14 +72,9 @@ LoadedLibrary load() {
     loader.function(f.format, "vips_image_get_format");
     loader.function(f.hasAlpha, "vips_image_hasalpha");
     loader.function(f.autorotate, "vips_autorot");
-    loader.function(f.extractBand, "vips_extract_band");
     loader.function(f.extractArea, "vips_extract_area");
     loader.function(f.colourspace, "vips_colourspace");
     loader.function(f.cast, "vips_cast");
-    loader.function(f.linear1, "vips_linear1");
-    loader.function(f.multiply, "vips_multiply");
-    loader.function(f.resize, "vips_resize");
-    loader.function(f.embed, "vips_embed");
     loader.function(f.writeToMemory, "vips_image_write_to_memory");
     loader.function(f.unreference, "g_object_unref");
     loader.function(f.free, "g_free");

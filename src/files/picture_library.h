@@ -26,14 +26,9 @@ struct PictureLibrary {
     decltype(&vips_image_get_format) format;
     decltype(&vips_image_hasalpha) hasAlpha;
     decltype(&vips_autorot) autorotate;
-    decltype(&vips_extract_band) extractBand;
     decltype(&vips_extract_area) extractArea;
     decltype(&vips_colourspace) colourspace;
     decltype(&vips_cast) cast;
-    decltype(&vips_linear1) linear1;
-    decltype(&vips_multiply) multiply;
-    decltype(&vips_resize) resize;
-    decltype(&vips_embed) embed;
     decltype(&vips_image_write_to_memory) writeToMemory;
     decltype(&g_object_unref) unreference;
     decltype(&g_free) free;

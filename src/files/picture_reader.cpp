@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "files/picture_library.h"
+#include "files/picture_resampling.h"
 #include "screen/layout.h"
 
 namespace {
@@ -101,20 +102,6 @@ Placement placementOf(int width, int height, Geometry geometry) {
     return p;
 }
 
-// Full scale of an alpha band of this format.
-double alphaScale(VipsBandFormat format) {
-    switch (format) {
-        case VIPS_FORMAT_UCHAR:
-        case VIPS_FORMAT_CHAR:
-            return 255.0;
-        case VIPS_FORMAT_USHORT:
-        case VIPS_FORMAT_SHORT:
-            return 65535.0;
-        default:
-            return 1.0;
-    }
-}
-
 class PictureScaler {
   public:
     explicit PictureScaler(const PictureLibrary& library) : vips_(library) {}
@@ -189,81 +176,78 @@ class PictureScaler {
             return failure();
         }
         image.swap(step);
-        if (!linearOverBlack(image)) {
+        // sRGB samples, 16 bits where the picture has more than 8.
+        const bool eightBit = vips_.format(image.get()) == VIPS_FORMAT_UCHAR;
+        if (vips_.colourspace(image.get(), step.out(),
+                              eightBit ? VIPS_INTERPRETATION_sRGB : VIPS_INTERPRETATION_RGB16,
+                              nullptr) != 0 ||
+            vips_.cast(step.get(), image.out(), eightBit ? VIPS_FORMAT_UCHAR : VIPS_FORMAT_USHORT,
+                       nullptr) != 0) {
             return failure();
         }
-        if (vips_.resize(image.get(), step.out(),
-                         static_cast<double>(place.width) / place.cropWidth, "vscale",
-                         static_cast<double>(place.height) / place.cropHeight, "kernel",
-                         VIPS_KERNEL_LANCZOS3, nullptr) != 0) {
-            return failure();
-        }
-        image.swap(step);
-        // Rounding may leave the scaled picture a pixel larger than its place.
-        if (vips_.extractArea(image.get(), step.out(), 0, 0,
-                              std::min(place.width, vips_.width(image.get())),
-                              std::min(place.height, vips_.height(image.get())), nullptr) != 0 ||
-            vips_.embed(step.get(), image.out(), place.left, place.top, ScreenWidth, ScreenHeight,
-                        "extend", VIPS_EXTEND_BLACK, nullptr) != 0) {
-            return failure();
-        }
-        return copyPixels(image, picture);
-    }
-
-    // The picture's colours in linear light as floats, times the opacity
-    // where there is an alpha band.
-    bool linearOverBlack(Image& image) {
-        Image colour(vips_);
-        Image alpha(vips_);
         const int bands = vips_.bands(image.get());
-        if (vips_.hasAlpha(image.get())) {
-            const double full = alphaScale(vips_.format(image.get()));
-            Image band(vips_);
-            if (vips_.extractBand(image.get(), band.out(), bands - 1, nullptr) != 0 ||
-                vips_.linear1(band.get(), alpha.out(), 1.0 / full, 0.0, nullptr) != 0 ||
-                vips_.extractBand(image.get(), colour.out(), 0, "n", bands - 1, nullptr) != 0) {
-                return false;
-            }
-        } else {
-            colour.swap(image);
-        }
-        Image linear(vips_);
-        if (vips_.colourspace(colour.get(), linear.out(), VIPS_INTERPRETATION_scRGB, nullptr) !=
-            0) {
-            return false;
-        }
-        if (alpha.get() != nullptr) {
-            return vips_.multiply(linear.get(), alpha.get(), image.out(), nullptr) == 0;
-        }
-        image.swap(linear);
-        return true;
-    }
-
-    std::string copyPixels(Image& image, ScaledPicture& picture) {
-        Image floats(vips_);
-        if (vips_.cast(image.get(), floats.out(), VIPS_FORMAT_FLOAT, nullptr) != 0) {
-            return failure();
+        const bool alpha = vips_.hasAlpha(image.get()) != 0;
+        if (bands < 3) {
+            return "the picture's colours are not red, green and blue";
         }
         std::size_t size = 0;
-        void* memory = vips_.writeToMemory(floats.get(), &size);
+        void* memory = vips_.writeToMemory(image.get(), &size);
         if (memory == nullptr) {
             return failure();
         }
-        const std::size_t pixels = std::size_t{ScreenWidth} * ScreenHeight;
-        const int bands = vips_.bands(floats.get());
-        if (bands != 3 || size != pixels * 3 * sizeof(float)) {
-            vips_.free(memory);
-            return "the picture's colours are not red, green and blue";
-        }
-        picture.pixels.resize(pixels);
-        const auto* values = static_cast<const float*>(memory);
-        for (std::size_t i = 0; i < pixels; ++i) {
-            picture.pixels[i] = {std::clamp(values[3 * i], 0.0f, 1.0f),
-                                 std::clamp(values[3 * i + 1], 0.0f, 1.0f),
-                                 std::clamp(values[3 * i + 2], 0.0f, 1.0f)};
-        }
+        const LinearImage scaled = scaledSamples(memory, bands, alpha, eightBit, place);
         vips_.free(memory);
+        placeOnScreen(scaled, place, picture);
         return {};
+    }
+
+    // The samples in linear light at their place's size.
+    static LinearImage scaledSamples(const void* memory, int bands, bool alpha, bool eightBit,
+                                     const Placement& place) {
+        // Only red, green, blue and the alpha band are kept.
+        const std::size_t pixels = static_cast<std::size_t>(place.cropWidth) * place.cropHeight;
+        const int channels = alpha ? 4 : 3;
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::uint16_t> words;
+        const auto pick = [&](const auto* samples, auto& kept) {
+            if (bands == channels) {
+                return samples;
+            }
+            kept.resize(pixels * channels);
+            for (std::size_t i = 0; i < pixels; ++i) {
+                for (int c = 0; c < 3; ++c) {
+                    kept[i * channels + c] = samples[i * bands + c];
+                }
+                if (alpha) {
+                    kept[i * channels + 3] = samples[i * bands + bands - 1];
+                }
+            }
+            return static_cast<const decltype(samples)>(kept.data());
+        };
+        SrgbSamples samples{place.cropWidth, place.cropHeight, channels, nullptr, nullptr};
+        if (eightBit) {
+            samples.bytes = pick(static_cast<const std::uint8_t*>(memory), bytes);
+        } else {
+            samples.words = pick(static_cast<const std::uint16_t*>(memory), words);
+        }
+        // A box average as far as leaves the filter at least twice the size.
+        const int across = std::max(1, place.cropWidth / (2 * place.width));
+        const int down = std::max(1, place.cropHeight / (2 * place.height));
+        return lanczosScaled(linearBoxShrunk(samples, across, down), place.width, place.height);
+    }
+
+    static void placeOnScreen(const LinearImage& scaled, const Placement& place,
+                              ScaledPicture& picture) {
+        picture.pixels.assign(std::size_t{ScreenWidth} * ScreenHeight, LinearRgb{});
+        for (int y = 0; y < scaled.height; ++y) {
+            for (int x = 0; x < scaled.width; ++x) {
+                const LinearRgb& p = scaled.pixels[static_cast<std::size_t>(y) * scaled.width + x];
+                picture.pixels[static_cast<std::size_t>(place.top + y) * ScreenWidth + place.left +
+                               x] = {std::clamp(p.red, 0.0f, 1.0f),
+                                     std::clamp(p.green, 0.0f, 1.0f),
+                                     std::clamp(p.blue, 0.0f, 1.0f)};
+            }
+        }
     }
 
     static std::string failure() {

@@ -1,11 +1,11 @@
 // A picture file in memory (PNG, JPEG, GIF, BMP, WebP or TIFF) as the 256 x
 // 192 pixels in linear light that a screen is made from, read by libvips
-// (picture_library.h).
+// (picture_library.h), which decodes it; the scaling is this program's own.
 //
 // The picture is turned as its EXIF orientation says; a GIF gives its first
 // frame. Its colours are taken to linear light (sRGB, or grey, as the file
 // says), and a transparent pixel counts as its colour times its opacity:
-// composited over black. Scaling, in linear light with a Lanczos-3 filter:
+// composited over black. Scaling, in linear light (picture_resampling.h):
 //  - fit: the whole picture, in proportion, as large as 256 x 192 holds,
 //    centred on black;
 //  - fill: in proportion, as small as covers 256 x 192, the centre kept;

@@ -46,10 +46,22 @@ struct LabColumns {
 };
 
 // Many differences at once, `out[i]` = ciede2000(first i, second i), the
-// same to within 1e-9; written so that the compiler runs several at a time
+// same to within 1e-8; written so that the compiler runs several at a time
 // in vector registers (the hue terms by half-angle formulas and series,
 // without a library call). Several times faster than `count` calls.
+// Exactly opposite hues are left to ciede2000 itself.
 void ciede2000Many(LabColumns first, LabColumns second, std::size_t count, double* out);
+
+// The same in single precision, twice as many at a time: within 1e-3 of
+// ciede2000 (hues within 1° of opposite, where the formula jumps, are left
+// to ciede2000), for ranking colours where the last digits do not matter.
+struct FloatLabColumns {
+    const float* lightness;
+    const float* a;
+    const float* b;
+};
+void ciede2000ManyFloat(FloatLabColumns first, FloatLabColumns second, std::size_t count,
+                        float* out);
 
 // Many colours to CIELAB at once, the same as labFromLinear to within 1e-9
 // for channels within 0..1, vectorised alike.

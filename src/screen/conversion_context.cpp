@@ -56,34 +56,39 @@ double summedDifference(const LabPicture& first, const LabPicture& second) {
     return sum;
 }
 
-// Sixteen CIEDE2000 differences a pixel are most of a conversion's work, so
-// the pixels are shared between two threads. Slots of equal colour (the two
-// blacks) are computed once.
+// Sixteen CIEDE2000 differences a pixel are most of a conversion's work:
+// they are taken in single precision, the pixels shared between two
+// threads, and slots of equal colour (the two blacks) computed once.
 std::vector<SlotDistances> distancesToPalette(const LabPicture& pixels,
                                               const PaletteColours& colours) {
     const std::array<int, PaletteSlots> sameAs = firstOfSameColour(colours);
     std::vector<SlotDistances> distances(pixels.size());
     const auto work = [&](std::size_t begin, std::size_t end) {
-        std::array<double, Chunk> lightness{};
-        std::array<double, Chunk> a{};
-        std::array<double, Chunk> b{};
-        std::array<double, Chunk> out{};
-        for (int slot = 0; slot < PaletteSlots; ++slot) {
-            if (sameAs[slot] != slot) {
-                for (std::size_t i = begin; i < end; ++i) {
-                    distances[i][slot] = distances[i][sameAs[slot]];
-                }
-                continue;
+        std::array<float, Chunk> lightness{}, a{}, b{};
+        std::array<float, Chunk> slotLightness{}, slotA{}, slotB{};
+        std::array<float, Chunk> out{};
+        for (std::size_t first = begin; first < end; first += Chunk) {
+            const std::size_t count = std::min(Chunk, end - first);
+            for (std::size_t i = 0; i < count; ++i) {
+                lightness[i] = static_cast<float>(pixels.lightness[first + i]);
+                a[i] = static_cast<float>(pixels.a[first + i]);
+                b[i] = static_cast<float>(pixels.b[first + i]);
             }
-            lightness.fill(colours.lab[slot].lightness);
-            a.fill(colours.lab[slot].a);
-            b.fill(colours.lab[slot].b);
-            for (std::size_t first = begin; first < end; first += Chunk) {
-                const std::size_t count = std::min(Chunk, end - first);
-                ciede2000Many(pixels.from(first), {lightness.data(), a.data(), b.data()}, count,
-                              out.data());
+            for (int slot = 0; slot < PaletteSlots; ++slot) {
+                if (sameAs[slot] != slot) {
+                    for (std::size_t i = first; i < first + count; ++i) {
+                        distances[i][slot] = distances[i][sameAs[slot]];
+                    }
+                    continue;
+                }
+                slotLightness.fill(static_cast<float>(colours.lab[slot].lightness));
+                slotA.fill(static_cast<float>(colours.lab[slot].a));
+                slotB.fill(static_cast<float>(colours.lab[slot].b));
+                ciede2000ManyFloat({lightness.data(), a.data(), b.data()},
+                                   {slotLightness.data(), slotA.data(), slotB.data()}, count,
+                                   out.data());
                 for (std::size_t i = 0; i < count; ++i) {
-                    distances[first + i][slot] = static_cast<float>(out[i]);
+                    distances[first + i][slot] = out[i];
                 }
             }
         }

@@ -40,7 +40,8 @@ LabPicture labPicture(const std::vector<LinearRgb>& picture);
 // of the same size.
 double summedDifference(const LabPicture& first, const LabPicture& second);
 
-// For each pixel, its CIEDE2000 difference to each palette slot.
+// For each pixel, its CIEDE2000 difference to each palette slot, within
+// 1e-3 (ciede2000ManyFloat).
 using SlotDistances = std::array<float, PaletteSlots>;
 std::vector<SlotDistances> distancesToPalette(const LabPicture& pixels,
                                               const PaletteColours& colours);

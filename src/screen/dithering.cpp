@@ -97,20 +97,20 @@ std::vector<Pair> legalPairs(const PaletteColours& colours) {
 
 // The CIELAB colours of one cell's pixels, row by row, one array a component.
 struct CellColours {
-    std::array<double, CellPixels> lightness{};
-    std::array<double, CellPixels> a{};
-    std::array<double, CellPixels> b{};
+    std::array<float, CellPixels> lightness{};
+    std::array<float, CellPixels> a{};
+    std::array<float, CellPixels> b{};
 
     void gather(const LabPicture& picture, int cx, int cy) {
         for (int k = 0; k < CellPixels; ++k) {
             const std::size_t at =
                 static_cast<std::size_t>(cy * Side + k / Side) * Width + cx * Side + k % Side;
-            lightness[k] = picture.lightness[at];
-            a[k] = picture.a[at];
-            b[k] = picture.b[at];
+            lightness[k] = static_cast<float>(picture.lightness[at]);
+            a[k] = static_cast<float>(picture.a[at]);
+            b[k] = static_cast<float>(picture.b[at]);
         }
     }
-    LabColumns columns() const { return {lightness.data(), a.data(), b.data()}; }
+    FloatLabColumns columns() const { return {lightness.data(), a.data(), b.data()}; }
 };
 
 class Ditherer {
@@ -275,11 +275,17 @@ class Ditherer {
         std::array<double, CellPixels> a;
         std::array<double, CellPixels> b;
         labFromLinearMany(blurred.data(), CellPixels, lightness.data(), a.data(), b.data());
-        std::array<double, CellPixels> differences;
-        ciede2000Many({lightness.data(), a.data(), b.data()}, cellTarget_.columns(), CellPixels,
-                      differences.data());
+        CellColours dithered;
+        for (int k = 0; k < CellPixels; ++k) {
+            dithered.lightness[k] = static_cast<float>(lightness[k]);
+            dithered.a[k] = static_cast<float>(a[k]);
+            dithered.b[k] = static_cast<float>(b[k]);
+        }
+        std::array<float, CellPixels> differences;
+        ciede2000ManyFloat(dithered.columns(), cellTarget_.columns(), CellPixels,
+                           differences.data());
         double error = 0;
-        for (double difference : differences) {
+        for (float difference : differences) {
             error += difference;
         }
         return error;
