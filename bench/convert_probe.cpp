@@ -31,7 +31,8 @@ double millisecondsSince(Clock::time_point start) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: convert_probe PICTURE OUT.scr [DITHER [PALETTE [GEOMETRY]]]\n");
+        std::fprintf(stderr,
+                     "usage: convert_probe PICTURE OUT.scr [DITHER [PALETTE [GEOMETRY]]]\n");
         return 2;
     }
     const auto dither = ditherNamed(argc > 3 ? argv[3] : "none");
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
                                          std::istreambuf_iterator<char>());
     const ScaledPicture picture = readScaledPicture(file.data(), file.size(), *geometry);
     if (times) {
-        std::fprintf(stderr, "read and scaled (libvips loaded): %.1f ms\n", millisecondsSince(start));
+        std::fprintf(stderr, "read and scaled (libvips loaded): %.1f ms\n",
+                     millisecondsSince(start));
     }
     if (!picture.problem.empty()) {
         std::fprintf(stderr, "%s: %s\n", argv[1], picture.problem.c_str());

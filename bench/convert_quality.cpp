@@ -38,7 +38,8 @@ std::vector<std::uint8_t> fileBytes(const char* name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<LinearRgb> shownPicture(const std::vector<std::uint8_t>& slots, const Palette& palette) {
+std::vector<LinearRgb> shownPicture(const std::vector<std::uint8_t>& slots,
+                                    const Palette& palette) {
     std::vector<LinearRgb> shown(Pixels);
     for (std::size_t i = 0; i < Pixels; ++i) {
         shown[i] = linearFromSrgb(palette.colours[slots[i]]);
@@ -68,7 +69,8 @@ void writePanels(const char* outName, const std::vector<std::vector<std::uint8_t
     for (std::size_t p = 0; p < panels.size(); ++p) {
         for (int y = 0; y < image.height; ++y) {
             for (int x = 0; x < 2 * ScreenWidth; ++x) {
-                const std::size_t from = 3 * (static_cast<std::size_t>(y / 2) * ScreenWidth + x / 2);
+                const std::size_t from =
+                    3 * (static_cast<std::size_t>(y / 2) * ScreenWidth + x / 2);
                 const std::size_t to =
                     3 * (static_cast<std::size_t>(y) * image.width + p * 2 * ScreenWidth + x);
                 std::memcpy(&image.bytes[to], &panels[p][from], 3);
@@ -118,7 +120,9 @@ int main(int argc, char** argv) {
         }
     }
     if (palette == nullptr || names.empty()) {
-        std::fprintf(stderr, "usage: convert_quality [--palette NAME] [--pictures OUT.png PICTURE] PICTURE...\n");
+        std::fprintf(
+            stderr,
+            "usage: convert_quality [--palette NAME] [--pictures OUT.png PICTURE] PICTURE...\n");
         return 2;
     }
     const Dither dithers[] = {Dither::None, Dither::FloydSteinberg, Dither::Atkinson,

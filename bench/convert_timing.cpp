@@ -80,13 +80,15 @@ std::vector<std::uint8_t> fileBytes(const fs::path& name) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
-    const fs::path folder =
-        fs::temp_directory_path() / ("scrfix-convert-timing-" + std::to_string(std::random_device{}()));
+    const fs::path folder = fs::temp_directory_path() /
+                            ("scrfix-convert-timing-" + std::to_string(std::random_device{}()));
     fs::create_directories(folder);
     fs::path photo = argc > 2 ? fs::absolute(argv[2]) : folder / "photo.jpg";
     if (argc <= 2) {
-        const std::string make = "convert /usr/lib/python3/dist-packages/skimage/data/astronaut.png "
-                                 "-resize 1155x866! -quality 90 " + photo.string();
+        const std::string make =
+            "convert /usr/lib/python3/dist-packages/skimage/data/astronaut.png "
+            "-resize 1155x866! -quality 90 " +
+            photo.string();
         if (std::system(make.c_str()) != 0) {
             std::fprintf(stderr, "convert_timing: cannot make %s\n", photo.c_str());
             return 1;
@@ -96,10 +98,16 @@ int main(int argc, char** argv) {
 
     std::vector<Command> commands = {
         {"/bin/true", {"/bin/true"}, {}},
-        {"probe of a 1 x 1 PNG (start-up, libvips loaded)", {CONVERT_PROBE_PATH, "dot.png", "dot.scr"}, {}},
+        {"probe of a 1 x 1 PNG (start-up, libvips loaded)",
+         {CONVERT_PROBE_PATH, "dot.png", "dot.scr"},
+         {}},
         {"probe PHOTO (none)", {CONVERT_PROBE_PATH, photo.string(), "none.scr"}, {}},
-        {"convert PHOTO -resize 256x192 out.png", {"/usr/bin/convert", photo.string(), "-resize", "256x192", "out.png"}, {}},
-        {"probe PHOTO floyd-steinberg", {CONVERT_PROBE_PATH, photo.string(), "fs.scr", "floyd-steinberg"}, {}},
+        {"convert PHOTO -resize 256x192 out.png",
+         {"/usr/bin/convert", photo.string(), "-resize", "256x192", "out.png"},
+         {}},
+        {"probe PHOTO floyd-steinberg",
+         {CONVERT_PROBE_PATH, photo.string(), "fs.scr", "floyd-steinberg"},
+         {}},
     };
     for (int round = 0; round < rounds; ++round) {
         for (Command& command : commands) {
@@ -118,22 +126,25 @@ int main(int argc, char** argv) {
     const std::vector<std::uint8_t> file = fileBytes(photo);
     auto start = Clock::now();
     ScaledPicture picture = readScaledPicture(file.data(), file.size(), Geometry::Fit);
-    const double firstRead = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double firstRead =
+        std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     std::vector<double> reads;
     for (int i = 0; i < 9; ++i) {
         start = Clock::now();
         picture = readScaledPicture(file.data(), file.size(), Geometry::Fit);
         reads.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    std::printf("in process: first read (libvips loaded and initialised) %.1f ms, later reads %.1f ms\n",
-                firstRead, median(reads));
+    std::printf(
+        "in process: first read (libvips loaded and initialised) %.1f ms, later reads %.1f ms\n",
+        firstRead, median(reads));
     const Palette& palette = *paletteNamed(DefaultConvertPalette);
     for (std::string_view name : ditherNames()) {
         std::vector<double> times;
         for (int i = 0; i < 9; ++i) {
             start = Clock::now();
             convertPicture(picture.pixels, palette, *ditherNamed(name));
-            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            times.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         std::printf("  convertPicture %-16s %7.1f ms (median of 9)\n", std::string(name).c_str(),
                     median(times));

@@ -20,9 +20,9 @@ struct Reader {
     std::string_view format;
 };
 constexpr Reader Readers[] = {
-    {"VipsForeignLoadPngBuffer", "PNG"},   {"VipsForeignLoadJpegBuffer", "JPEG"},
-    {"VipsForeignLoadNsgifBuffer", "GIF"}, {"VipsForeignLoadGifBuffer", "GIF"},
-    {"VipsForeignLoadWebpBuffer", "WebP"}, {"VipsForeignLoadTiffBuffer", "TIFF"},
+    {"VipsForeignLoadPngBuffer", "PNG"},    {"VipsForeignLoadJpegBuffer", "JPEG"},
+    {"VipsForeignLoadNsgifBuffer", "GIF"},  {"VipsForeignLoadGifBuffer", "GIF"},
+    {"VipsForeignLoadWebpBuffer", "WebP"},  {"VipsForeignLoadTiffBuffer", "TIFF"},
     {"VipsForeignLoadMagickBuffer", "BMP"}, {"VipsForeignLoadMagick6Buffer", "BMP"},
     {"VipsForeignLoadMagick7Buffer", "BMP"}};
 
@@ -145,8 +145,7 @@ class PictureScaler {
         image.reset(vips_.imageFromBuffer(data, size, "", "fail_on", VIPS_FAIL_ON_ERROR, nullptr));
         if (image.get() == nullptr) {
             const std::string reason = takePictureLibraryError();
-            return "not a readable " + std::string(reader->format) + " picture" +
-                   ": " +
+            return "not a readable " + std::string(reader->format) + " picture" + ": " +
                    (reason.empty() ? std::string("its header cannot be read") : reason);
         }
         const int width = vips_.width(image.get());
@@ -243,8 +242,7 @@ class PictureScaler {
             for (int x = 0; x < scaled.width; ++x) {
                 const LinearRgb& p = scaled.pixels[static_cast<std::size_t>(y) * scaled.width + x];
                 picture.pixels[static_cast<std::size_t>(place.top + y) * ScreenWidth + place.left +
-                               x] = {std::clamp(p.red, 0.0f, 1.0f),
-                                     std::clamp(p.green, 0.0f, 1.0f),
+                               x] = {std::clamp(p.red, 0.0f, 1.0f), std::clamp(p.green, 0.0f, 1.0f),
                                      std::clamp(p.blue, 0.0f, 1.0f)};
             }
         }
@@ -252,7 +250,8 @@ class PictureScaler {
 
     static std::string failure() {
         const std::string reason = takePictureLibraryError();
-        return "the picture cannot be read: " + (reason.empty() ? std::string("libvips failed") : reason);
+        return "the picture cannot be read: " +
+               (reason.empty() ? std::string("libvips failed") : reason);
     }
 
     const PictureLibrary& vips_;

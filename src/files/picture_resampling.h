@@ -21,7 +21,7 @@ struct SrgbSamples {
     int width = 0;
     int height = 0;
     int channels = 3;
-    const std::uint8_t* bytes = nullptr;    // 8-bit samples, or
+    const std::uint8_t* bytes = nullptr;   // 8-bit samples, or
     const std::uint16_t* words = nullptr;  // 16-bit samples
 };
 

@@ -132,9 +132,8 @@ __attribute__((always_inline)) inline Real difference(Real l1, Real a1Lab, Real 
     const Real tanEighth = (sinHalf * h2) / (Real(1) + u2 * h2);
     const Real theta = smallAtan(tanEighth) * Real(8.0 / Degree);
     const Real thetaOver25 = theta * Real(1.0 / 25.0);
-    const Real deltaTheta = nearBlue && theta < Real(85)
-                                ? Real(30) * smallExp(-thetaOver25 * thetaOver25)
-                                : Real(0);
+    const Real deltaTheta =
+        nearBlue && theta < Real(85) ? Real(30) * smallExp(-thetaOver25 * thetaOver25) : Real(0);
 
     const Real meanL = Real(0.5) * (l1 + l2);
     const Real meanC = Real(0.5) * (c1 + c2);

@@ -28,7 +28,7 @@ struct DiffusionWeight {
 
 constexpr DiffusionWeight FloydSteinbergWeights[] = {
     {1, 0, 7.0f / 16}, {-1, 1, 3.0f / 16}, {0, 1, 5.0f / 16}, {1, 1, 1.0f / 16}};
-constexpr DiffusionWeight AtkinsonWeights[] = {{1, 0, 1.0f / 8}, {2, 0, 1.0f / 8},
+constexpr DiffusionWeight AtkinsonWeights[] = {{1, 0, 1.0f / 8},  {2, 0, 1.0f / 8},
                                                {-1, 1, 1.0f / 8}, {0, 1, 1.0f / 8},
                                                {1, 1, 1.0f / 8},  {0, 2, 1.0f / 8}};
 
@@ -197,8 +197,7 @@ class Ditherer {
         for (int r = 0; r < Side; ++r) {
             for (int c = 0; c < Side; ++c) {
                 LinearRgb& error = window[r][WindowLeft + c];
-                const LinearRgb wanted =
-                    clampedToUnit(pixel(cx * Side + c, cy * Side + r) + error);
+                const LinearRgb wanted = clampedToUnit(pixel(cx * Side + c, cy * Side + r) + error);
                 error = LinearRgb{};
                 const LinearRgb offset = wanted - first;
                 bool showsSecond = false;

@@ -31,7 +31,8 @@ const std::array<float, 2 * BlurRadius + 1>& gaussianWeights() {
     return weights;
 }
 
-std::vector<LinearRgb> blurredPicture(const std::vector<LinearRgb>& picture, int width, int height) {
+std::vector<LinearRgb> blurredPicture(const std::vector<LinearRgb>& picture, int width,
+                                      int height) {
     const auto& weights = gaussianWeights();
     std::vector<LinearRgb> rows(picture.size());
     for (int y = 0; y < height; ++y) {

@@ -15,8 +15,8 @@ constexpr std::size_t Pixels = std::size_t{ScreenWidth} * ScreenHeight;
 
 constexpr std::array<std::string_view, 4> DitherNames = {"none", "floyd-steinberg", "atkinson",
                                                          "ordered"};
-constexpr std::array<Dither, 4> Dithers = {Dither::None, Dither::FloydSteinberg,
-                                           Dither::Atkinson, Dither::Ordered};
+constexpr std::array<Dither, 4> Dithers = {Dither::None, Dither::FloydSteinberg, Dither::Atkinson,
+                                           Dither::Ordered};
 
 std::size_t pixelAt(int cx, int cy, int k) {
     return static_cast<std::size_t>(cy * Side + k / Side) * ScreenWidth + cx * Side + k % Side;
@@ -127,7 +127,8 @@ ConvertedScreen convertPicture(const std::vector<LinearRgb>& picture, const Pale
     const std::vector<LinearRgb> source = clampedPicture(picture);
     const PaletteColours colours = paletteColours(palette);
     const LabPicture sourceLab = labPicture(source);
-    const LabPicture blurredSourceLab = labPicture(blurredPicture(source, ScreenWidth, ScreenHeight));
+    const LabPicture blurredSourceLab =
+        labPicture(blurredPicture(source, ScreenWidth, ScreenHeight));
 
     ConvertedScreen converted;
     std::vector<std::uint8_t> slots;

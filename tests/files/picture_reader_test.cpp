@@ -182,7 +182,7 @@ TEST(PictureReader, PlacesThePictureAsTheGeometrySays) {
     const ScaledPicture fit = scaled(file, Geometry::Fit);
     expectColour(fit, 128, 20, 0, 0, 0);  // black above and below
     expectColour(fit, 128, 170, 0, 0, 0);
-    expectColour(fit, 20, 96, 1, 0, 0);   // the whole picture in 256 x 96
+    expectColour(fit, 20, 96, 1, 0, 0);  // the whole picture in 256 x 96
     expectColour(fit, 230, 96, 0, 0, 1);
     const ScaledPicture fill = scaled(file, Geometry::Fill);
     expectColour(fill, 20, 5, 1, 0, 0);  // the middle 256 x 192, full size
@@ -221,9 +221,9 @@ TEST(PictureReader, CompositesTransparencyOverBlack) {
     }
     for (int depth : {8, 16}) {
         SCOPED_TRACE(depth);
-        const ScaledPicture read = readScaledPicture(png(picture, PngKind::Rgba, depth).data(),
-                                                     png(picture, PngKind::Rgba, depth).size(),
-                                                     Geometry::Fit);
+        const ScaledPicture read =
+            readScaledPicture(png(picture, PngKind::Rgba, depth).data(),
+                              png(picture, PngKind::Rgba, depth).size(), Geometry::Fit);
         expectColour(read, 40, 100, 128.0f / 255, linear(188) * 128 / 255, 0, 0.005f);
         expectColour(read, 200, 100, 0, 0, 0, 0.005f);
     }

@@ -57,8 +57,8 @@ const DifferenceCase SharmaWuDalal[] = {
 
 double manyAtOnce(const Lab& first, const Lab& second) {
     double out = -1;
-    ciede2000Many({&first.lightness, &first.a, &first.b},
-                  {&second.lightness, &second.a, &second.b}, 1, &out);
+    ciede2000Many({&first.lightness, &first.a, &first.b}, {&second.lightness, &second.a, &second.b},
+                  1, &out);
     return out;
 }
 
@@ -76,9 +76,9 @@ double manyInFloat(const Lab& first, const Lab& second) {
 
 TEST(Ciede2000, MatchesThePublishedTestDataBothWaysRound) {
     for (const DifferenceCase& pair : SharmaWuDalal) {
-        SCOPED_TRACE(::testing::Message() << pair.first.lightness << " " << pair.first.a << " "
-                                          << pair.first.b << " / " << pair.second.lightness << " "
-                                          << pair.second.a << " " << pair.second.b);
+        SCOPED_TRACE(::testing::Message()
+                     << pair.first.lightness << " " << pair.first.a << " " << pair.first.b << " / "
+                     << pair.second.lightness << " " << pair.second.a << " " << pair.second.b);
         EXPECT_NEAR(ciede2000(pair.first, pair.second), pair.difference, 5e-5);
         EXPECT_NEAR(ciede2000(pair.second, pair.first), pair.difference, 5e-5);
         EXPECT_NEAR(manyAtOnce(pair.first, pair.second), pair.difference, 5e-5);
@@ -122,8 +122,8 @@ TEST(Ciede2000, ManyAtOnceAgreesWithOneAtATime) {
         }
     }
     std::vector<double> out(count);
-    ciede2000Many({lightness.data(), a.data(), b.data()}, {l2.data(), a2.data(), b2.data()},
-                  count, out.data());
+    ciede2000Many({lightness.data(), a.data(), b.data()}, {l2.data(), a2.data(), b2.data()}, count,
+                  out.data());
     for (std::size_t i = 0; i < count; ++i) {
         ASSERT_NEAR(out[i], ciede2000({lightness[i], a[i], b[i]}, {l2[i], a2[i], b2[i]}), 1e-8)
             << i;
@@ -153,8 +153,8 @@ TEST(LabFromLinear, GivesTheKnownValuesOfSrgbColours) {
         Lab lab;
     };
     const Case cases[] = {
-        {{255, 255, 255}, {100.0, 0.0, 0.0}},       {{0, 0, 0}, {0.0, 0.0, 0.0}},
-        {{255, 0, 0}, {53.2408, 80.0925, 67.2032}}, {{0, 255, 0}, {87.7347, -86.1827, 83.1793}},
+        {{255, 255, 255}, {100.0, 0.0, 0.0}},         {{0, 0, 0}, {0.0, 0.0, 0.0}},
+        {{255, 0, 0}, {53.2408, 80.0925, 67.2032}},   {{0, 255, 0}, {87.7347, -86.1827, 83.1793}},
         {{0, 0, 255}, {32.2970, 79.1875, -107.8602}}, {{128, 128, 128}, {53.5850, 0.0, 0.0}},
     };
     for (const Case& c : cases) {

@@ -34,7 +34,8 @@ ModelLab modelLab(double r, double g, double b) {
     const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
     const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
     const auto f = [](double t) {
-        return t > std::pow(6.0 / 29.0, 3) ? std::cbrt(t) : t / (3 * std::pow(6.0 / 29.0, 2)) + 4.0 / 29.0;
+        return t > std::pow(6.0 / 29.0, 3) ? std::cbrt(t)
+                                           : t / (3 * std::pow(6.0 / 29.0, 2)) + 4.0 / 29.0;
     };
     return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
 }
@@ -48,7 +49,8 @@ double radians(double degrees) {
 
 double modelDeltaE(const ModelLab& one, const ModelLab& two) {
     const double cStar = (std::hypot(one.a, one.b) + std::hypot(two.a, two.b)) / 2;
-    const double g = 0.5 * (1 - std::sqrt(std::pow(cStar, 7) / (std::pow(cStar, 7) + std::pow(25.0, 7))));
+    const double g =
+        0.5 * (1 - std::sqrt(std::pow(cStar, 7) / (std::pow(cStar, 7) + std::pow(25.0, 7))));
     const double a1 = (1 + g) * one.a, a2 = (1 + g) * two.a;
     const double c1 = std::hypot(a1, one.b), c2 = std::hypot(a2, two.b);
     const auto hue = [](double b, double a) {
@@ -69,11 +71,13 @@ double modelDeltaE(const ModelLab& one, const ModelLab& two) {
     const double lMean = (one.l + two.l) / 2, cMean = (c1 + c2) / 2;
     double hMean = h1 + h2;
     if (c1 * c2 != 0) {
-        hMean = std::fabs(h1 - h2) <= 180 ? (h1 + h2) / 2
-                                         : (h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2);
+        hMean = std::fabs(h1 - h2) <= 180
+                    ? (h1 + h2) / 2
+                    : (h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2);
     }
-    const double t = 1 - 0.17 * std::cos(radians(hMean - 30)) + 0.24 * std::cos(radians(2 * hMean)) +
-                     0.32 * std::cos(radians(3 * hMean + 6)) - 0.20 * std::cos(radians(4 * hMean - 63));
+    const double t = 1 - 0.17 * std::cos(radians(hMean - 30)) +
+                     0.24 * std::cos(radians(2 * hMean)) + 0.32 * std::cos(radians(3 * hMean + 6)) -
+                     0.20 * std::cos(radians(4 * hMean - 63));
     const double dTheta = 30 * std::exp(-std::pow((hMean - 275) / 25, 2));
     const double rC = 2 * std::sqrt(std::pow(cMean, 7) / (std::pow(cMean, 7) + std::pow(25.0, 7)));
     const double sL = 1 + 0.015 * std::pow(lMean - 50, 2) / std::sqrt(20 + std::pow(lMean - 50, 2));
@@ -191,7 +195,8 @@ TEST(PictureConversion, NoCellHasALegalAttributeOfLowerError) {
                 for (int y = cy * 8; y < cy * 8 + 8; ++y) {
                     for (int x = cx * 8; x < cx * 8 + 8; ++x) {
                         const ShownColour colour = shownColour(converted.screen, x, y);
-                        const double d = distances[y * Width + x][colour.index + (colour.bright ? 8 : 0)];
+                        const double d =
+                            distances[y * Width + x][colour.index + (colour.bright ? 8 : 0)];
                         shown += d;
                         shownErrors.push_back(d);
                     }
@@ -226,7 +231,8 @@ TEST(PictureConversion, NoCellHasALegalAttributeOfLowerError) {
 // The screen's bytes and the colours reported for it agree, nothing
 // flashes, ink differs from paper, and Optimize has nothing to re-encode.
 TEST(PictureConversion, WritesScreensAsTheCellEncodingSays) {
-    for (Dither dither : {Dither::None, Dither::FloydSteinberg, Dither::Atkinson, Dither::Ordered}) {
+    for (Dither dither :
+         {Dither::None, Dither::FloydSteinberg, Dither::Atkinson, Dither::Ordered}) {
         SCOPED_TRACE(std::string(ditherName(dither)));
         const Palette& palette = *paletteNamed("wikipedia");
         const ConvertedScreen converted = convertPicture(patches(3), palette, dither);
@@ -268,7 +274,8 @@ TEST(PictureConversion, APictureOfPaletteColoursComesBackExactly) {
         const int second = (cell / 8) % 8;
         return (x + 2 * y) % 5 < 2 ? linear(first, bright) : linear(second, bright);
     });
-    for (Dither dither : {Dither::None, Dither::FloydSteinberg, Dither::Atkinson, Dither::Ordered}) {
+    for (Dither dither :
+         {Dither::None, Dither::FloydSteinberg, Dither::Atkinson, Dither::Ordered}) {
         SCOPED_TRACE(std::string(ditherName(dither)));
         const ConvertedScreen converted = convertPicture(picture, palette, dither);
         EXPECT_LT(converted.meanError, 1e-3);
