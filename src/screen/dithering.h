@@ -35,7 +35,7 @@
 enum class Dither { None, FloydSteinberg, Atkinson, Ordered };
 
 // How many of the best rated pairs of a cell are dithered and compared.
-constexpr int CandidatePairs = 8;
+constexpr int CandidatePairs = 16;
 
 // The palette slot each pixel shows under a dither other than None, from
 // the picture (256 x 192 pixels in linear light, 0..1) and its blurred
