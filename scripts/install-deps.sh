@@ -13,6 +13,12 @@ packages=(
     dpkg-dev file lintian help2man man-db
     shared-mime-info xdg-utils libfile-mimeinfo-perl
     libspectrum-dev libpng-dev
+    # convert reads pictures through libvips, loaded at run time; its header
+    # and the tests' fixtures need the development package.
+    libvips-dev
+    # Free sample pictures for convert's quality benchmark only (never the
+    # tests): bench/convert_quality.sh reads them.
+    python3-skimage
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "files/png_file.h"
+#include "screen/cell_encoding.h"
 
 namespace {
 
@@ -11,7 +12,6 @@ constexpr int HighestOff = 24;
 constexpr int LowestLit = 103;
 constexpr int LowestBright = 232;
 constexpr int CellSide = 8;
-constexpr int NoColour = -1;
 
 enum class Level { Off, Far, Lit, Bright };
 
@@ -96,52 +96,6 @@ CellContent cellContent(const std::uint8_t* rgb, int cx, int cy) {
         }
     }
     return cell;
-}
-
-struct InkAndPaper {
-    int ink = NoColour;
-    int paper = NoColour;
-};
-
-// The encoding of a cell that can be encoded, after the cell on its left
-// (NoColour for both at column 0).
-InkAndPaper encodeCell(const CellContent& cell, const InkAndPaper& left) {
-    int first = NoColour;
-    int second = NoColour;
-    for (int index = 0; index < 8; ++index) {
-        if (cell.pixels[index] > 0) {
-            (first == NoColour ? first : second) = index;
-        }
-    }
-    if (second == NoColour) {
-        if (first == left.ink) {
-            return {first, left.paper};
-        }
-        const int defaultInk = first == 7 ? 0 : 7;
-        return {left.ink != NoColour ? left.ink : defaultInk, first};
-    }
-    if (left.paper == first || left.paper == second) {
-        return {left.paper == first ? second : first, left.paper};
-    }
-    if (left.ink == first || left.ink == second) {
-        return {left.ink, left.ink == first ? second : first};
-    }
-    // More pixels make the background; `first` is the lower index.
-    return cell.pixels[second] > cell.pixels[first] ? InkAndPaper{first, second}
-                                                    : InkAndPaper{second, first};
-}
-
-void writeCell(std::uint8_t* image, int cx, int cy, const CellContent& cell,
-               const InkAndPaper& encoding) {
-    for (int r = 0; r < CellSide; ++r) {
-        int bits = 0;
-        for (int c = 0; c < CellSide; ++c) {
-            bits = (bits << 1) | (cell.colours[r * CellSide + c] == encoding.ink ? 1 : 0);
-        }
-        image[cellRowOffset(cx, cy, r)] = static_cast<std::uint8_t>(bits);
-    }
-    image[attributeOffset(cx, cy)] =
-        static_cast<std::uint8_t>((cell.bright ? 0x40 : 0) | (encoding.paper << 3) | encoding.ink);
 }
 
 // The scale a picture of this size is drawn at, 1..8; 0 for none.
@@ -264,7 +218,7 @@ PictureScreen screenFromPixels(const std::uint8_t* rgb) {
     int failedCells = 0;
     std::string firstFailure;
     for (int cy = 0; cy < CellRows; ++cy) {
-        InkAndPaper left;
+        CellEncoding left;
         for (int cx = 0; cx < CellColumns; ++cx) {
             const CellContent cell = cellContent(rgb, cx, cy);
             const std::string problem = cell.problem();
@@ -274,8 +228,7 @@ PictureScreen screenFromPixels(const std::uint8_t* rgb) {
                 }
                 continue;
             }
-            left = encodeCell(cell, left);
-            writeCell(screen.image.data(), cx, cy, cell, left);
+            left = encodeCell(screen.image.data(), cx, cy, cell.colours, cell.bright, left);
         }
     }
     if (failedCells > 0) {

@@ -10,7 +10,7 @@
 //
 // Cells: at most two colours, both bright or both not (black goes with
 // either). Each row of cells is encoded left to right, each cell after the
-// one on its left (none at column 0):
+// one on its left (none at column 0), by screen/cell_encoding.h:
 //  - two colours: a colour that is the left cell's paper stays paper; else
 //    a colour that is the left cell's ink stays ink; else the colour with
 //    more pixels is paper, on a tie the lower index. Bits are set where the
