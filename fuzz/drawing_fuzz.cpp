@@ -78,8 +78,8 @@ Span clipped(std::int64_t first, std::int64_t end, int side) {
 // ---- The model -----------------------------------------------------------
 
 // Fills the columns and rows of two half-open spans; nothing if either is empty.
-__attribute__((no_sanitize("coverage"))) void fill(ModelPicture& picture, Span columns, Span rows,
-                                                   ColourValue colour) {
+__attribute__((no_sanitize("coverage"))) void fillModel(ModelPicture& picture, Span columns,
+                                                        Span rows, ColourValue colour) {
     for (std::int64_t y = rows.first; y < rows.end; ++y) {
         for (std::int64_t x = columns.first; x < columns.end; ++x) {
             picture.at(x, y) = colour;
@@ -98,8 +98,8 @@ void modelBox(ModelPicture& picture, std::int64_t x, std::int64_t y, std::int64_
         y += height;
         height = -height;
     }
-    fill(picture, clipped(x, x + width, picture.width), clipped(y, y + height, picture.height),
-         colour);
+    fillModel(picture, clipped(x, x + width, picture.width), clipped(y, y + height, picture.height),
+              colour);
 }
 
 // A horizontal or vertical run, both end points included.
@@ -107,8 +107,8 @@ void modelRun(ModelPicture& picture, std::int64_t x1, std::int64_t y1, std::int6
               std::int64_t y2, ColourValue colour) {
     const Span columns{std::min(x1, x2), std::max(x1, x2) + 1};
     const Span rows{std::min(y1, y2), std::max(y1, y2) + 1};
-    fill(picture, clipped(columns.first, columns.end, picture.width),
-         clipped(rows.first, rows.end, picture.height), colour);
+    fillModel(picture, clipped(columns.first, columns.end, picture.width),
+              clipped(rows.first, rows.end, picture.height), colour);
 }
 
 // ---- The picture under test ---------------------------------------------
