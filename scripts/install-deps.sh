@@ -13,6 +13,7 @@ packages=(
     dpkg-dev file lintian help2man man-db
     shared-mime-info xdg-utils libfile-mimeinfo-perl
     libspectrum-dev libpng-dev
+    acl
     # convert reads pictures through libvips, loaded at run time; its header
     # and the tests' fixtures need the development package.
     libvips-dev

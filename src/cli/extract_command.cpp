@@ -22,9 +22,14 @@ bool extractScreens(const std::string& path, const Request& request, OutputFiles
         return false;
     }
     const std::string name = outputFor(request, extractedScreenName(path));
+    // The further screens are named after the first: when its name cannot be
+    // written, none of them is.
+    if (!outputs.writeFile(name, found.screens[0].data(), ScreenSize)) {
+        return false;
+    }
     bool allWritten = true;
-    for (std::size_t i = 0; i < found.screens.size(); ++i) {
-        const std::string output = i == 0 ? name : numberedName(name, static_cast<int>(i + 1));
+    for (std::size_t i = 1; i < found.screens.size(); ++i) {
+        const std::string output = numberedName(name, static_cast<int>(i + 1));
         allWritten = outputs.writeFile(output, found.screens[i].data(), ScreenSize) && allWritten;
     }
     return allWritten;

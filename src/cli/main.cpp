@@ -32,7 +32,11 @@ int main(int argc, char** argv) {
         case Action::Run:
             break;
     }
-    const Request& request = commandLine.request;
+    Request request = commandLine.request;
+    // A file given twice, by any name, is done once.
+    if (request.command->operands < 0 && request.command->destination != Destination::None) {
+        request.inputs = distinctInputs(request.inputs);
+    }
     OutputFiles outputs(request.inputs);
     return request.command->run(request, outputs) ? ExitSuccess : ExitFileFailure;
 }

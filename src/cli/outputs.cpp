@@ -13,6 +13,45 @@ OutputFiles::OutputFiles(const std::vector<std::string>& inputs) {
     }
 }
 
+namespace {
+
+// The folder a file name is in: everything up to its last "/", or the
+// current folder.
+std::string folderOf(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+}  // namespace
+
+void OutputFiles::reportLeftoversBeside(const std::string& output) {
+    const std::string folder = folderOf(output);
+    const std::optional<FileIdentity> identity = fileIdentity(folder);
+    if (!identity || !foldersLookedAt_.insert(*identity).second) {
+        return;
+    }
+    for (const std::string& leftover : leftoversIn(folder)) {
+        reportFileFailure(folder == "." ? leftover : inFolder(folder, leftover),
+                          "left by an interrupted run that was replacing a file here; the file "
+                          "is whole and this one is not needed");
+    }
+}
+
+std::vector<std::string> distinctInputs(const std::vector<std::string>& inputs) {
+    std::vector<std::string> distinct;
+    std::set<FileIdentity> seen;
+    for (const std::string& input : inputs) {
+        const std::optional<FileIdentity> identity = fileIdentity(input);
+        if (!identity || seen.insert(*identity).second) {
+            distinct.push_back(input);
+        }
+    }
+    return distinct;
+}
+
 bool OutputFiles::writeFile(const std::string& output, const std::uint8_t* data,
                             std::int64_t length) {
     if (const std::optional<FileIdentity> existing = fileIdentity(output)) {
@@ -25,6 +64,7 @@ bool OutputFiles::writeFile(const std::string& output, const std::uint8_t* data,
             return false;
         }
     }
+    reportLeftoversBeside(output);
     if (const FileError error =
             replaceFileContents(output, {data, static_cast<std::size_t>(length)})) {
         reportFileFailure(output, "cannot be written: " + error.reason());
@@ -39,6 +79,7 @@ bool OutputFiles::writeFile(const std::string& output, const std::uint8_t* data,
 
 bool OutputFiles::replaceInput(const std::string& input, const std::uint8_t* data,
                                std::int64_t length) {
+    reportLeftoversBeside(input);
     if (const FileError error =
             replaceFileContents(input, {data, static_cast<std::size_t>(length)})) {
         reportFileFailure(input, "cannot be written: " + error.reason());

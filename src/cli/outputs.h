@@ -1,9 +1,11 @@
 // Where the batch companion's results go, and what they may not replace.
 //
-// Every output is written whole or not at all. No output may be one of the
-// run's input files (only --in-place writes over inputs), and no file is
-// written twice in one run: two inputs whose results would get the same name
-// must not leave only the second, silently.
+// Every output is written whole or not at all (platform/file_contents.h). No
+// output may be one of the run's input files (only --in-place writes over
+// inputs), and no file is written twice in one run: two inputs whose results
+// would get the same name must not leave only the second, silently. The
+// temporary files an interrupted run left in a folder written to are
+// reported once, the first time the run writes there.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +28,18 @@ class OutputFiles {
     bool replaceInput(const std::string& input, const std::uint8_t* data, std::int64_t length);
 
   private:
+    // Reports the leftovers in the output's folder, the first time only.
+    void reportLeftoversBeside(const std::string& output);
+
     std::set<FileIdentity> inputs_;
     std::set<FileIdentity> written_;
+    std::set<FileIdentity> foldersLookedAt_;
 };
+
+// The inputs without the repeats of a file already among them, by any name
+// (the same device and inode): a file given twice is done once. A name that
+// leads to nothing is kept, to be reported.
+std::vector<std::string> distinctInputs(const std::vector<std::string>& inputs);
 
 // `name` inside `folder`; just `name` when the folder is empty (the current folder).
 std::string inFolder(const std::string& folder, const std::string& name);

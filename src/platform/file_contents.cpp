@@ -2,6 +2,7 @@
 
 #include "platform/file_contents.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,10 +65,6 @@ int readUpTo(int descriptor, std::size_t limit, std::vector<std::uint8_t>& bytes
 
 }  // namespace
 
-std::string FileError::reason() const {
-    return code == 0 ? std::string() : std::string(std::strerror(code));
-}
-
 FileContents readFileContents(const std::string& name, std::int64_t largest) {
     if (name.empty() || name.find('\0') != std::string::npos) {
         return failure(ENOENT);
@@ -104,13 +101,28 @@ FileContents readFileContents(const std::string& name, std::int64_t largest) {
 
 FileError replaceFileContents(const std::string& name, std::span<const std::uint8_t> bytes) {
     FileReplacement replacement;
-    int error = replacement.begin(name);
-    if (error == 0) {
-        error = replacement.write(bytes.data(), bytes.size());
-        const int finished = replacement.finish(error == 0);
-        error = error != 0 ? error : finished;
+    if (FileError error = replacement.begin(name)) {
+        return error;
     }
-    return FileError{error};
+    FileError written = replacement.write(bytes.data(), bytes.size());
+    FileError finished = replacement.finish(!written);
+    return written ? written : finished;
+}
+
+std::vector<std::string> leftoversIn(const std::string& folder) {
+    std::vector<std::string> leftovers;
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) {
+        return leftovers;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        if (isLeftoverName(entry->d_name)) {
+            leftovers.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(listing);
+    std::sort(leftovers.begin(), leftovers.end());
+    return leftovers;
 }
 
 std::optional<FileIdentity> fileIdentity(const std::string& name) {

@@ -12,15 +12,7 @@
 #include <string>
 #include <vector>
 
-// Why a file operation failed: the system's error number, 0 for none.
-struct FileError {
-    int code = 0;
-
-    explicit operator bool() const { return code != 0; }
-    // The system's own words for it, as strerror() gives them ("No space
-    // left on device"); empty for none.
-    std::string reason() const;
-};
+#include "platform/file_error.h"
 
 struct FileContents {
     std::vector<std::uint8_t> bytes;
@@ -39,11 +31,17 @@ struct FileContents {
 // than one byte past it. Names reach the system byte for byte.
 FileContents readFileContents(const std::string& name, std::int64_t largest);
 
-// Replaces the file, or creates it, with `bytes`, whole or not at all:
-// through a temporary file renamed over it, or in place where it must be
-// (see FileReplacement in file_replacement.h). On failure the previous file
-// is left as it was wherever the system allows, and the error says why.
+// Replaces the file, or creates it, with `bytes`, whole or not at all,
+// through a temporary file renamed over it (see file_replacement.h for what
+// is refused and why). On failure the previous file is left as it was and
+// the error says why.
 FileError replaceFileContents(const std::string& name, std::span<const std::uint8_t> bytes);
+
+// The names of the temporary files that replacements of files in `folder`
+// left behind when their program was killed (".NAME.scrfix-....tmp"),
+// sorted; none when there are none or the folder cannot be listed. They are
+// not needed: each target is whole, old or new.
+std::vector<std::string> leftoversIn(const std::string& folder);
 
 // What tells one existing file from every other on the system, whatever
 // name leads to it.

@@ -3,7 +3,19 @@
 // programs never arm it; unarmed it costs one comparison a call.
 #pragma once
 
-enum class FileCall { Write, Sync, Rename };
+// The calls of a replacement, in the order it makes them: the temporary
+// file made, its owner set, the data written, its mode set, each extended
+// attribute copied, the data flushed, the rename, the folder flushed (a
+// second Sync).
+enum class FileCall {
+    CreateTemporary,
+    ChangeOwner,
+    Write,
+    ChangeMode,
+    CopyAttributes,
+    Sync,
+    Rename
+};
 
 // The `nth` call of that kind from now on (1 for the next one) fails with
 // the system error number `error`, and only that one. Replaces a fault armed

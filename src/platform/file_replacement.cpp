@@ -1,36 +1,53 @@
-// Replacing a file through a temporary file and a rename, over POSIX.
+// Replacing a file through a temporary file and a rename, over POSIX and the
+// folder's descriptor, so that every step after the first acts on the
+// folder the kernel resolved.
 
 #include "platform/file_replacement.h"
 
-#include "platform/file_faults.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <random>
 #include <vector>
 
+#include "platform/file_faults.h"
+
 namespace {
 
-// As many links as the system itself follows before it gives up.
-constexpr int MostLinksFollowed = 40;
+// Enough of the target's name to recognise it, leaving room for the rest of
+// the temporary name within the 255 bytes a name may have.
+constexpr std::size_t LongestNamePart = 200;
+constexpr std::string_view TemporaryMark = ".scrfix-";
+constexpr std::string_view TemporaryEnding = ".tmp";
+constexpr std::size_t UniqueDigits = 12;
 
 // Attempts at a temporary name before giving up: only names already taken
 // (by another program saving the same file at the same moment) cause a retry.
 constexpr int TemporaryNameAttempts = 100;
 
-// Enough of the target's name to recognise it, leaving room for the rest of
-// the temporary name within the 255 bytes a name may have.
-constexpr std::size_t LongestNamePart = 200;
+// One system call moves at most this much, well inside ssize_t.
+constexpr std::size_t LargestTransfer = std::size_t{1} << 30;
 
-// "" for a name in the current folder, else everything up to the last "/".
+FileError fromErrno() {
+    return FileError{errno, {}};
+}
+
+FileError explained(int code, std::string explanation) {
+    return FileError{code, std::move(explanation)};
+}
+
+// "" for a name without a folder, else everything up to the last "/"
+// (the root "/" for "/name").
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string namePartOf(const std::string& path) {
@@ -38,103 +55,73 @@ std::string namePartOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The text of a symbolic link, byte for byte; false when it cannot be read.
-bool readLink(const std::string& path, std::string& text) {
-    std::vector<char> buffer(256);
-    for (;;) {
-        const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
-        if (length < 0) {
-            return false;
-        }
-        if (static_cast<std::size_t>(length) < buffer.size()) {
-            text.assign(buffer.data(), static_cast<std::size_t>(length));
-            return true;
-        }
-        buffer.resize(buffer.size() * 2);
+int openFolder(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The path the kernel resolved an open descriptor to; empty when it cannot
+// tell (a file deleted meanwhile).
+std::string resolvedPath(int descriptor) {
+    std::vector<char> buffer(4096);
+    const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size() || buffer[0] != '/') {
+        return {};
     }
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
-// The path of the file that `name` leads to through symbolic links; a
-// relative link counts from the link's own folder. False for a loop or a
-// link that cannot be read.
-bool followLinks(const std::string& name, std::string& path) {
-    path = name;
-    for (int hop = 0; hop < MostLinksFollowed; ++hop) {
-        struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            return true;
-        }
-        std::string link;
-        if (!readLink(path, link) || link.empty()) {
-            return false;
-        }
-        // A relative link counts from the link's own folder.
-        path = link.front() == '/' ? link : folderOf(path).append(link);
-    }
-    return false;
-}
-
-// Opening for writing, without truncating, is the one sure test that the
-// file may be written: it covers permission bits, access lists, read-only
-// mounts and immutable files alike. 0, or why not.
-int writeAccessError(const std::string& path) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        return errno;
-    }
-    ::close(descriptor);
-    return 0;
-}
-
-int openNewFile(const std::string& path) {
-    int descriptor;
-    do {
-        descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    } while (descriptor < 0 && errno == EINTR);
-    return descriptor;
-}
-
-// A hidden name beside the target: "." + the target's name + "." + a random
-// part + ".tmp".
-std::string temporaryNameFor(const std::string& targetPath) {
+std::string temporaryNameFor(const std::string& targetName) {
     static std::mt19937_64 generator{std::random_device{}()};
     static constexpr char Digits[] = "0123456789abcdef";
     std::uint64_t random = generator();
     std::string unique;
-    for (int digit = 0; digit < 12; ++digit, random >>= 4) {
+    for (std::size_t digit = 0; digit < UniqueDigits; ++digit, random >>= 4) {
         unique.push_back(Digits[random & 15]);
     }
-    const std::string name = namePartOf(targetPath).substr(0, LongestNamePart);
-    return folderOf(targetPath) + "." + name + "." + unique + ".tmp";
+    return "." + targetName.substr(0, LongestNamePart) + std::string(TemporaryMark) + unique +
+           std::string(TemporaryEnding);
 }
 
-// Gives the new file the target's owner, then its permission bits (in this
-// order: a change of owner may clear the set-user-ID and set-group-ID bits).
-bool takeOverAttributes(int descriptor, const struct stat& target) {
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
-        return false;
-    }
-    if ((status.st_uid != target.st_uid || status.st_gid != target.st_gid) &&
-        ::fchown(descriptor, target.st_uid, target.st_gid) != 0) {
-        return false;
-    }
-    return ::fchmod(descriptor, target.st_mode & 07777) == 0;
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
 }
 
-// Makes the rename itself durable; a failure here leaves either the old or
-// the new file in place, both whole, so it is not reported.
-void flushFolder(const std::string& targetPath) {
-    const std::string folder = folderOf(targetPath);
-    const int descriptor =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
+// Copies every extended attribute of one file to another: the access list
+// (system.posix_acl_access) among them. 0, or why not.
+int copyExtendedAttributes(int from, int to) {
+    const ssize_t listSize = ::flistxattr(from, nullptr, 0);
+    if (listSize < 0) {
+        return errno == ENOTSUP ? 0 : errno;  // a filesystem without them has none
     }
+    std::vector<char> names(static_cast<std::size_t>(listSize));
+    const ssize_t listed = ::flistxattr(from, names.data(), names.size());
+    if (listed < 0) {
+        return errno;
+    }
+    for (std::size_t at = 0; at < static_cast<std::size_t>(listed);) {
+        const char* name = names.data() + at;
+        at += std::char_traits<char>::length(name) + 1;
+        const ssize_t valueSize = ::fgetxattr(from, name, nullptr, 0);
+        if (valueSize < 0) {
+            return errno;
+        }
+        std::vector<char> value(static_cast<std::size_t>(valueSize));
+        if (::fgetxattr(from, name, value.data(), value.size()) < 0) {
+            return errno;
+        }
+        if (const int injected = injectedFileError(FileCall::CopyAttributes)) {
+            return injected;
+        }
+        if (::fsetxattr(to, name, value.data(), value.size(), 0) != 0) {
+            return errno;
+        }
+    }
+    return 0;
 }
 
-// 0, or why the data could not be flushed.
 int flushToDisk(int descriptor) {
     if (const int injected = injectedFileError(FileCall::Sync)) {
         return injected;
@@ -146,33 +133,12 @@ int flushToDisk(int descriptor) {
     return result == 0 ? 0 : errno;
 }
 
-int openWithoutWaiting(const std::string& path, int flags) {
-    int descriptor;
-    do {
-        descriptor = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    } while (descriptor < 0 && errno == EINTR);
-    return descriptor;
-}
-
-// Opens a file to be written in place: created or truncated, for reading as
-// well where that is allowed, without waiting for the other end of a FIFO
-// (reads and writes block again afterwards).
-int openTruncated(const std::string& path) {
-    int descriptor = openWithoutWaiting(path, O_RDWR | O_CREAT | O_TRUNC);
-    if (descriptor < 0 && errno == EACCES) {
-        descriptor = openWithoutWaiting(path, O_WRONLY | O_TRUNC);
-    }
+void closeIfOpen(int& descriptor) {
     if (descriptor >= 0) {
-        const int status = ::fcntl(descriptor, F_GETFL);
-        if (status >= 0) {
-            ::fcntl(descriptor, F_SETFL, status & ~O_NONBLOCK);
-        }
+        ::close(descriptor);
+        descriptor = -1;
     }
-    return descriptor;
 }
-
-// One system call moves at most this much, well inside ssize_t.
-constexpr std::size_t LargestTransfer = std::size_t{1} << 30;
 
 }  // namespace
 
@@ -181,119 +147,207 @@ FileReplacement::~FileReplacement() {
 }
 
 void FileReplacement::abandon() {
-    if (descriptor_ >= 0) {
-        ::close(descriptor_);
-        descriptor_ = -1;
+    if (temporary_ >= 0) {
+        ::unlinkat(folder_, temporaryName_.c_str(), 0);
     }
-    if (!temporaryPath_.empty()) {
-        ::unlink(temporaryPath_.c_str());
-        temporaryPath_.clear();
-    }
+    closeIfOpen(temporary_);
+    closeIfOpen(old_);
+    closeIfOpen(folder_);
 }
 
-int FileReplacement::begin(const std::string& name) {
+FileError FileReplacement::begin(const std::string& name) {
     abandon();
     if (name.empty() || name.find('\0') != std::string::npos) {
-        return ENOENT;
+        return FileError{ENOENT, {}};
     }
-    if (!followLinks(name, targetPath_)) {
-        return ELOOP;
+    struct stat entry {};
+    FileError error;
+    if (::lstat(name.c_str(), &entry) != 0) {
+        error = errno == ENOENT ? beginNewFile(name) : fromErrno();
+    } else if (S_ISDIR(entry.st_mode)) {
+        error = FileError{EISDIR, {}};
+    } else {
+        error = beginOverExisting(name, S_ISLNK(entry.st_mode));
     }
-    if (namePartOf(targetPath_).empty()) {
-        return EISDIR;
-    }
-    struct stat status {};
-    const bool exists = ::lstat(targetPath_.c_str(), &status) == 0;
-    if (!exists && errno != ENOENT) {
-        return errno;
-    }
-    if (exists && S_ISDIR(status.st_mode)) {
-        return EISDIR;
-    }
-    const bool inPlace = exists && (!S_ISREG(status.st_mode) || status.st_nlink > 1);
-    if (!inPlace) {
-        if (exists) {
-            if (const int error = writeAccessError(targetPath_)) {
-                return error;
-            }
-        }
-        for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-            temporaryPath_ = temporaryNameFor(targetPath_);
-            descriptor_ = openNewFile(temporaryPath_);
-            if (descriptor_ >= 0 || errno != EEXIST) {
-                break;
-            }
-        }
-        if (descriptor_ >= 0 && (!exists || takeOverAttributes(descriptor_, status))) {
-            replacesAFile_ = exists;
-            return 0;
-        }
-        // The folder allows no new file, or the owner cannot be kept: writing
-        // in place may still work, and is judged below.
-        const int error = descriptor_ >= 0 ? EPERM : errno;
+    if (error) {
         abandon();
-        if (error != EACCES && error != EPERM) {
-            return error;
-        }
     }
-    temporaryPath_.clear();
-    descriptor_ = openTruncated(targetPath_);
-    return descriptor_ >= 0 ? 0 : errno;
+    return error;
 }
 
-int FileReplacement::write(const std::uint8_t* data, std::size_t length) {
+FileError FileReplacement::beginNewFile(const std::string& name) {
+    targetName_ = namePartOf(name);
+    if (targetName_.empty()) {
+        return FileError{EISDIR, {}};  // "name/": a folder that is not there
+    }
+    folder_ = openFolder(folderOf(name));
+    if (folder_ < 0) {
+        return fromErrno();
+    }
+    mode_ = 0666 & ~currentUmask();
+    return createTemporary();
+}
+
+FileError FileReplacement::beginOverExisting(const std::string& name, bool throughLink) {
+    // The kernel judges, links and their protections included; O_NONBLOCK
+    // keeps a FIFO without a reader from holding the program.
+    const int noFollow = throughLink ? 0 : O_NOFOLLOW;
+    old_ = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | noFollow);
+    if (old_ < 0) {
+        if (throughLink && errno == ENOENT) {
+            return explained(ENOENT, "is a symbolic link to nothing: not written through it");
+        }
+        if (errno == ENXIO) {
+            return explained(ENXIO, "is not a regular file");
+        }
+        return fromErrno();
+    }
+    struct stat old {};
+    if (::fstat(old_, &old) != 0) {
+        return fromErrno();
+    }
+    if (!S_ISREG(old.st_mode)) {
+        return explained(EINVAL, "is not a regular file");
+    }
+    if (old.st_nlink > 1) {
+        return explained(EMLINK, "has " + std::to_string(old.st_nlink) +
+                                     " hard links: a replacement would part them, and it is "
+                                     "never written in place, where a fault could damage it");
+    }
+    const std::string path = resolvedPath(old_);
+    targetName_ = namePartOf(path);
+    folder_ = path.empty() ? -1 : openFolder(folderOf(path));
+    struct stat there {};
+    if (folder_ < 0 || ::fstatat(folder_, targetName_.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+        there.st_dev != old.st_dev || there.st_ino != old.st_ino) {
+        return explained(EAGAIN, "was moved while it was being replaced");
+    }
+    mode_ = old.st_mode & 07777;
+    if (FileError error = createTemporary()) {
+        if (error.code == EACCES || error.code == EPERM || error.code == EROFS) {
+            error.explanation = "its folder takes no new file, so it cannot be replaced whole (" +
+                                error.reason() + ")";
+        }
+        return error;
+    }
+    // The owner and group are kept, or the file is not replaced.
+    if (const int injected = injectedFileError(FileCall::ChangeOwner)) {
+        return FileError{injected, {}};
+    }
+    struct stat made {};
+    if (::fstat(temporary_, &made) != 0 ||
+        ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+         ::fchown(temporary_, old.st_uid, old.st_gid) != 0)) {
+        return explained(errno,
+                         "belongs to an owner or group that a new file cannot be given, "
+                         "so it cannot be replaced whole");
+    }
+    return {};
+}
+
+FileError FileReplacement::createTemporary() {
+    if (const int injected = injectedFileError(FileCall::CreateTemporary)) {
+        return FileError{injected, {}};
+    }
+    for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+        temporaryName_ = temporaryNameFor(targetName_);
+        temporary_ = ::openat(folder_, temporaryName_.c_str(),
+                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (temporary_ >= 0) {
+            return {};
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    return fromErrno();
+}
+
+FileError FileReplacement::write(const std::uint8_t* data, std::size_t length) {
     std::size_t total = 0;
     while (total < length) {
         if (const int injected = injectedFileError(FileCall::Write)) {
-            return injected;
+            return FileError{injected, {}};
         }
         const ssize_t written =
-            ::write(descriptor_, data + total, std::min(length - total, LargestTransfer));
+            ::write(temporary_, data + total, std::min(length - total, LargestTransfer));
         if (written < 0 && errno == EINTR) {
             continue;
         }
         if (written < 0) {
-            return errno;
+            return fromErrno();
         }
         if (written == 0) {
-            return ENOSPC;
+            return FileError{ENOSPC, {}};
         }
         total += static_cast<std::size_t>(written);
     }
-    return 0;
+    return {};
 }
 
-int FileReplacement::finish(bool dataComplete) {
-    if (descriptor_ < 0) {
-        return EBADF;
+FileError FileReplacement::takeOverAttributes() {
+    if (const int injected = injectedFileError(FileCall::ChangeMode)) {
+        return FileError{injected, {}};
+    }
+    if (::fchmod(temporary_, static_cast<mode_t>(mode_)) != 0) {
+        return fromErrno();
+    }
+    if (old_ >= 0) {
+        if (const int code = copyExtendedAttributes(old_, temporary_)) {
+            return explained(code, "its access list or extended attributes could not be kept (" +
+                                       FileError{code, {}}.reason() + ")");
+        }
+    }
+    return {};
+}
+
+FileError FileReplacement::finish(bool dataComplete) {
+    if (temporary_ < 0) {
+        return FileError{EBADF, {}};
     }
     if (!dataComplete) {
         abandon();
-        return EIO;
+        return FileError{EIO, {}};
     }
-    int error = 0;
-    if (!temporaryPath_.empty() && replacesAFile_) {
-        error = flushToDisk(descriptor_);
+    const bool replacesAFile = old_ >= 0;
+    FileError error = takeOverAttributes();
+    if (!error && replacesAFile) {
+        error.code = flushToDisk(temporary_);
     }
     // Not retried after EINTR: the descriptor is released by then.
-    if (::close(descriptor_) != 0 && error == 0) {
-        error = errno;
+    const int closed = ::close(temporary_);
+    temporary_ = -1;
+    if (!error && closed != 0) {
+        error = fromErrno();
     }
-    descriptor_ = -1;
-    if (temporaryPath_.empty()) {
-        return error;  // written in place: nothing more to do
+    if (!error) {
+        error.code = injectedFileError(FileCall::Rename);
     }
-    if (error == 0) {
-        error = injectedFileError(FileCall::Rename);
+    if (!error && ::renameat(folder_, temporaryName_.c_str(), folder_, targetName_.c_str()) != 0) {
+        error = fromErrno();
     }
-    if (error == 0 && ::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
-        error = errno;
+    if (error) {
+        ::unlinkat(folder_, temporaryName_.c_str(), 0);
+    } else if (replacesAFile) {
+        // Makes the rename itself durable; a failure here leaves either the
+        // old or the new file in place, both whole, so it is not reported.
+        flushToDisk(folder_);
     }
-    if (error != 0) {
-        ::unlink(temporaryPath_.c_str());
-    } else if (replacesAFile_) {
-        flushFolder(targetPath_);
-    }
-    temporaryPath_.clear();
+    closeIfOpen(old_);
+    closeIfOpen(folder_);
     return error;
+}
+
+bool isLeftoverName(const std::string& name) {
+    if (name.size() < 1 + TemporaryMark.size() + UniqueDigits + TemporaryEnding.size() ||
+        name.front() != '.' || !name.ends_with(TemporaryEnding)) {
+        return false;
+    }
+    const std::size_t digits = name.size() - TemporaryEnding.size() - UniqueDigits;
+    if (name.compare(digits - TemporaryMark.size(), TemporaryMark.size(), TemporaryMark) != 0) {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(digits),
+                       name.end() - static_cast<std::ptrdiff_t>(TemporaryEnding.size()),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }

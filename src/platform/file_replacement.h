@@ -1,10 +1,27 @@
 // Replacing a file whole or not at all (internal to the file service).
 //
-// The new contents go to a hidden temporary file in the target's own folder,
-// so that renaming it over the target stays on one filesystem and is atomic:
-// a reader, or a program killed part way, sees either the old file whole or
-// the new one whole, never a mixture. Killed before the rename, the program
-// leaves at most the temporary file behind, never a damaged target.
+// The new contents go to a temporary file in the target's own folder, which
+// is renamed over the target once complete: a reader, a fault, a full disk
+// or a program killed part way leave either the old file whole or the new
+// one whole, never a mixture and never an empty file. Killed before the
+// rename, the program leaves at most the temporary file, which
+// isLeftoverName() recognises.
+//
+// What may be written is judged by the kernel, not by hand: the target is
+// opened for writing as it stands, so that a symbolic link is followed only
+// where the kernel itself would follow it for this user (as with
+// fs.protected_symlinks in a sticky folder), and a link stays a link while
+// the file it leads to is replaced.
+//
+// A file that cannot be replaced by a rename is refused with the reason,
+// never written in place: a file with several hard links (a replacement
+// would part them), one whose folder takes no new file, one whose owner or
+// group a new file cannot be given, and anything that is not a regular file.
+//
+// The temporary file is readable by its owner alone until it is complete;
+// then it takes the target's owner, group, permission bits, access list and
+// extended attributes (a new file: 0666 less the umask), and only then the
+// target's name.
 //
 // Both the value functions (file_contents.h) and the numbered files
 // (files.h) replace files through this one class.
@@ -14,6 +31,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_error.h"
+
 class FileReplacement {
   public:
     FileReplacement() = default;
@@ -22,43 +41,44 @@ class FileReplacement {
     // An unfinished replacement is abandoned: its temporary file is removed.
     ~FileReplacement();
 
-    // Prepares to replace `name`, or to create it. Follows symbolic links,
-    // so a link stays a link and the file it leads to is replaced. Most
-    // targets are written to a temporary file beside them; written in place
-    // (truncated first) are a target that is not a regular file (a device,
-    // a FIFO: never turned into a regular file), a file with several hard
-    // links (they keep sharing it), a file whose owner a new file cannot be
-    // given, and a file whose folder allows no new file while the file
-    // itself may be written. 0, or the system's error number (errno) when
-    // the target cannot be written at all.
-    int begin(const std::string& name);
+    // Prepares to replace `name`, or to create it: makes the temporary file.
+    // On failure nothing is left and nothing changed.
+    FileError begin(const std::string& name);
 
-    // The descriptor to write the new contents to, once begun; -1 before.
-    int descriptor() const { return descriptor_; }
+    // The descriptor the new contents go to, once begun; -1 before.
+    int descriptor() const { return temporary_; }
 
-    // Writes the bytes, resuming after interruptions and short writes; 0, or
-    // the system's error number. A write that makes no progress counts as
-    // ENOSPC.
-    int write(const std::uint8_t* data, std::size_t length);
+    // Writes the bytes, resuming after interruptions and short writes. A
+    // write that makes no progress counts as ENOSPC.
+    FileError write(const std::uint8_t* data, std::size_t length);
 
-    // Puts the new contents in place when `dataComplete`: a replacement that
-    // overwrites an existing file is first flushed to the disk, and the
-    // folder afterwards, so that the old file is only ever replaced by a
-    // whole new one, even across a power cut; a new file has nothing to lose
-    // and skips both, which take milliseconds. Then the temporary file is
-    // renamed over the target. 0 when every step worked; otherwise the
-    // system's error number, the temporary file is removed and the target is
-    // as it was (a target written in place holds what reached it). Without
+    // Puts the new contents in place when `dataComplete`: the temporary file
+    // takes the target's attributes; when it replaces an existing file it is
+    // flushed to the disk first and the folder afterwards, so that the old
+    // file is only ever replaced by a whole new one, even across a power cut
+    // (a new file has nothing to lose and skips both, which take
+    // milliseconds); then it is renamed over the target. On any failure the
+    // temporary file is removed and the target is as it was. Without
     // `dataComplete` the replacement is abandoned and EIO is returned.
-    int finish(bool dataComplete);
+    FileError finish(bool dataComplete);
 
   private:
-    // Removes the temporary file, if any, and closes the descriptor.
+    FileError beginNewFile(const std::string& name);
+    FileError beginOverExisting(const std::string& name, bool throughLink);
+    FileError createTemporary();
+    FileError takeOverAttributes();
+    // Removes the temporary file, if any, and closes every descriptor.
     void abandon();
 
-    int descriptor_ = -1;
-    // Empty when written in place.
-    std::string temporaryPath_;
-    std::string targetPath_;
-    bool replacesAFile_ = false;
+    int folder_ = -1;     // the target's folder
+    int old_ = -1;        // the file replaced, open for writing; -1 for a new file
+    int temporary_ = -1;  // the new contents
+    std::string targetName_;
+    std::string temporaryName_;
+    unsigned int mode_ = 0;
 };
+
+// True for the name of a temporary file this class makes: ".NAME.scrfix-"
+// twelve hexadecimal digits ".tmp". Found beside a file, it is what a
+// program killed while replacing the file left behind.
+bool isLeftoverName(const std::string& name);

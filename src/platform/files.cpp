@@ -225,7 +225,7 @@ int createReplacement(int number, const std::string& name) {
         return 0;
     }
     auto replacement = std::make_unique<FileReplacement>();
-    if (replacement->begin(name) != 0) {
+    if (replacement->begin(name)) {
         return 0;
     }
     const int descriptor = replacement->descriptor();
@@ -314,7 +314,7 @@ bool closeFile(int number) {
     settleBuffer(*file);
     bool complete;
     if (file->replacement) {
-        complete = file->replacement->finish(!file->writeFailed) == 0;
+        complete = !file->replacement->finish(!file->writeFailed);
     } else {
         const bool closed = closeDescriptor(file->descriptor);
         complete = closed && !file->writeFailed;

@@ -1,20 +1,30 @@
-// createReplacement(): a file written whole or not at all.
+// Files replaced whole or not at all, through the numbered files
+// (createReplacement) and the value function (replaceFileContents), which
+// share one replacement: what is replaced, what is refused and why, what is
+// kept of the old file, and that no fault at any step leaves anything but
+// the old or the new contents.
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/file_contents.h"
+#include "platform/file_faults.h"
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
@@ -143,7 +153,6 @@ TEST_F(Replacement, ASymbolicLinkStaysALinkAndTheFileItLeadsToIsReplaced) {
         {"links/absolute", path("real/a.scr"), "real/a.scr"},
         {"links/relative", "../real/b.scr", "real/b.scr"},
         {"links/chain", "relative", "real/b.scr"},
-        {"links/dangling", "../real/not-yet.scr", "real/not-yet.scr"},
     };
     writeBytes(path("real/a.scr"), old_);
     writeBytes(path("real/b.scr"), old_);
@@ -161,7 +170,7 @@ TEST_F(Replacement, ASymbolicLinkStaysALinkAndTheFileItLeadsToIsReplaced) {
         EXPECT_EQ(readBytes(path(c.file)), bytePattern(6912, 9)) << c.link;
     }
     EXPECT_EQ(permissionsOf(path("real/b.scr")), 0604u);
-    EXPECT_EQ(namesIn(path("real")), (std::vector<std::string>{"a.scr", "b.scr", "not-yet.scr"}));
+    EXPECT_EQ(namesIn(path("real")), (std::vector<std::string>{"a.scr", "b.scr"}));
     EXPECT_EQ(namesIn(path("links")).size(), std::size(cases));
 }
 
@@ -172,35 +181,49 @@ TEST_F(Replacement, ALinkLoopIsRefusedAndLeftAlone) {
     EXPECT_EQ(namesIn(folder()), (std::vector<std::string>{"loop-a", "loop-b"}));
 }
 
-TEST_F(Replacement, AFileWithSeveralHardLinksIsWrittenInPlaceForAllOfThem) {
+// What cannot be replaced by a rename is refused with the reason, never
+// written in place, where a fault or a kill could leave it empty or partial.
+TEST_F(Replacement, WhatARenameCannotReplaceIsRefusedAndLeftAsItWas) {
     writeBytes(path("one.scr"), old_);
     fs::create_hard_link(path("one.scr"), path("two.scr"));
-    const ino_t inode = statusOf(path("one.scr")).st_ino;
-    EXPECT_TRUE(replaceWith(path("one.scr"), new_));
-    EXPECT_EQ(statusOf(path("one.scr")).st_ino, inode);
-    EXPECT_EQ(readBytes(path("two.scr")), new_);
-    EXPECT_EQ(namesIn(folder()), (std::vector<std::string>{"one.scr", "two.scr"}));
-}
-
-TEST_F(Replacement, AFifoIsNeverTurnedIntoARegularFileNorAFolderReplaced) {
+    fs::create_symlink("one.scr", path("link-to-linked"));
+    fs::create_symlink("nowhere.scr", path("dangling"));
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
-    // Written in place: the pipe takes the bytes, nobody reads them.
-    EXPECT_TRUE(replaceWith(path("fifo"), bytePattern(768, 5)));
-    EXPECT_TRUE(S_ISFIFO(statusOf(path("fifo")).st_mode));
-
     fs::create_directory(path("folder"));
-    EXPECT_EQ(createReplacement(0, path("folder")), 0);
-    EXPECT_TRUE(fs::is_directory(path("folder")));
-    EXPECT_EQ(namesIn(path("folder")), std::vector<std::string>{});
-}
-
-TEST_F(Replacement, ADeviceIsNeverTurnedIntoARegularFile) {
     // A null device node of our own, never the system's /dev/null.
-    if (::mknod(path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
-        GTEST_SKIP() << "cannot make a device node here";
+    const bool device = ::mknod(path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"one.scr",
+         "has 2 hard links: a replacement would part them, and it is never written in place, "
+         "where a fault could damage it"},
+        {"link-to-linked",
+         "has 2 hard links: a replacement would part them, and it is never written in place, "
+         "where a fault could damage it"},
+        {"dangling", "is a symbolic link to nothing: not written through it"},
+        {"fifo", "is not a regular file"},  // and no reader: never waited for
+        {"folder", "Is a directory"},
+        {"null", "is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        if (std::string(c.name) == "null" && !device) {
+            continue;
+        }
+        EXPECT_EQ(replaceFileContents(path(c.name), new_).reason(), c.reason) << c.name;
+        EXPECT_EQ(createReplacement(0, path(c.name)), 0) << c.name;
     }
-    EXPECT_TRUE(replaceWith(path("null"), new_));
-    EXPECT_TRUE(S_ISCHR(statusOf(path("null")).st_mode));
+    EXPECT_EQ(readBytes(path("two.scr")), old_);
+    EXPECT_TRUE(S_ISFIFO(statusOf(path("fifo")).st_mode));
+    EXPECT_EQ(namesIn(path("folder")), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(path("nowhere.scr")));
+    std::vector<std::string> expected = {"dangling",       "fifo",    "folder",
+                                         "link-to-linked", "one.scr", "two.scr"};
+    if (device) {
+        expected.insert(expected.begin() + 4, "null");
+    }
+    EXPECT_EQ(namesIn(folder()), expected);
 }
 
 TEST_F(Replacement, NamesThatCannotBeFilesAreRefusedAndCreateNothing) {
@@ -289,13 +312,167 @@ TEST_F(Replacement, AProgramKilledWhileSavingLeavesTheTargetWholeAndOnlyAHiddenF
     const std::vector<std::string> names = namesIn(folder());
     ASSERT_EQ(names.size(), 2u);
     const std::string& leftOver = names[0] == "game.scr" ? names[1] : names[0];
-    EXPECT_EQ(leftOver.rfind(".game.scr.", 0), 0u) << leftOver;
-    EXPECT_TRUE(leftOver.ends_with(".tmp")) << leftOver;
+    EXPECT_EQ(leftOver.rfind(".game.scr.scrfix-", 0), 0u) << leftOver;
+    EXPECT_TRUE(isLeftoverName(leftOver)) << leftOver;
+    EXPECT_EQ(leftoversIn(folder().string()), std::vector<std::string>{leftOver});
+}
+
+TEST(LeftoverNames, AreRecognisedByTheirMarkAndDigits) {
+    EXPECT_TRUE(isLeftoverName(".game.scr.scrfix-0123456789ab.tmp"));
+    EXPECT_TRUE(isLeftoverName("..scrfix-0123456789ab.tmp"));
+    for (const char* other :
+         {"game.scr.scrfix-0123456789ab.tmp", ".game.scr.scrfix-0123456789a.tmp",
+          ".game.scr.scrfix-0123456789AB.tmp", ".game.scr.0123456789ab.tmp",
+          ".game.scr.scrfix-0123456789ab.tmp~", ".scrfix-0123456789ab.tmp"}) {
+        EXPECT_FALSE(isLeftoverName(other)) << other;
+    }
+}
+
+// While the new contents are written, only their owner can read them.
+TEST_F(Replacement, TheTemporaryFileIsTheOwnersAloneUntilItIsComplete) {
+    writeBytes(path("secret.scr"), old_);
+    ::chmod(path("secret.scr").c_str(), 0644);
+    ASSERT_NE(createReplacement(0, path("secret.scr")), 0);
+    ASSERT_EQ(writeBlock(0, new_.data(), 6912), 6912);
+    const std::vector<std::string> inTransit = leftoversIn(folder().string());
+    ASSERT_EQ(inTransit.size(), 1u);
+    EXPECT_EQ(permissionsOf(folder() / inTransit[0]), 0600u);
+    EXPECT_TRUE(closeFile(0));
+    EXPECT_EQ(permissionsOf(path("secret.scr")), 0644u);
+}
+
+// Another user's link in a world-writable sticky folder (like /tmp) is not
+// followed where the kernel would not follow it: the file it leads to,
+// which only root may write, is left alone.
+// The kernel's protection, switched on for the test where it is off and
+// the test may switch it; off again afterwards.
+class ProtectedSymlinks {
+  public:
+    ProtectedSymlinks() {
+        std::ifstream("/proc/sys/fs/protected_symlinks") >> before_;
+        if (before_ != "1") {
+            std::ofstream("/proc/sys/fs/protected_symlinks") << "1";
+        }
+        std::string now;
+        std::ifstream("/proc/sys/fs/protected_symlinks") >> now;
+        on_ = now == "1";
+    }
+    ~ProtectedSymlinks() {
+        if (!before_.empty() && before_ != "1") {
+            std::ofstream("/proc/sys/fs/protected_symlinks") << before_;
+        }
+    }
+    bool on() const { return on_; }
+
+  private:
+    std::string before_;
+    bool on_ = false;
+};
+
+TEST_F(Replacement, APlantedLinkInAStickyFolderIsFollowedOnlyWhereTheKernelWould) {
+    const ProtectedSymlinks protection;
+    if (!runningAsRoot() || !protection.on()) {
+        GTEST_SKIP() << "needs root and fs.protected_symlinks = 1";
+    }
+    fs::create_directory(path("sticky"));
+    ::chmod(path("sticky").c_str(), 01777);
+    writeBytes(path("victim.scr"), old_);
+    ::chmod(path("victim.scr").c_str(), 0644);
+    fs::create_symlink(path("victim.scr"), path("sticky/planted.png"));
+    ASSERT_EQ(::lchown(path("sticky/planted.png").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(replaceFileContents(path("sticky/planted.png"), new_).reason(), "Permission denied");
+    EXPECT_EQ(readBytes(path("victim.scr")), old_);
+    EXPECT_TRUE(fs::is_symlink(path("sticky/planted.png")));
+    EXPECT_EQ(namesIn(path("sticky")), std::vector<std::string>{"planted.png"});
+
+    // A link of the writer's own is followed as before.
+    fs::create_symlink(path("victim.scr"), path("sticky/own.png"));
+    EXPECT_FALSE(replaceFileContents(path("sticky/own.png"), new_));
+    EXPECT_EQ(readBytes(path("victim.scr")), new_);
+}
+
+// Access lists and extended attributes stay with the file: a replacement
+// must not widen or narrow who may use it.
+TEST_F(Replacement, AccessListsAndExtendedAttributesAreKept) {
+    const std::string file = path("shared.scr");
+    writeBytes(file, old_);
+    ::chmod(file.c_str(), 0640);
+    const std::string note = "kept";
+    if (::setxattr(file.c_str(), "user.scrfix.note", note.data(), note.size(), 0) != 0) {
+        GTEST_SKIP() << "this filesystem has no extended attributes";
+    }
+    const bool withAcl =
+        std::system(("setfacl -m u:65534:rw- '" + file + "' 2>/dev/null").c_str()) == 0;
+    const auto attribute = [&](const char* name) {
+        std::string value(256, '\0');
+        const ssize_t size = ::getxattr(file.c_str(), name, value.data(), value.size());
+        value.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
+        return value;
+    };
+    const std::string acl = attribute("system.posix_acl_access");
+    const unsigned int mode = permissionsOf(file);
+    EXPECT_FALSE(replaceFileContents(file, new_));
+    EXPECT_EQ(readBytes(file), new_);
+    EXPECT_EQ(attribute("user.scrfix.note"), note);
+    EXPECT_EQ(permissionsOf(file), mode);
+    if (withAcl) {
+        EXPECT_FALSE(acl.empty());
+        EXPECT_EQ(attribute("system.posix_acl_access"), acl);
+    }
+}
+
+// A fault at any call of a replacement, on every kind of target, leaves
+// the old contents (or no file, for a new one) and no temporary file; a
+// replacement that reports success left the new contents.
+TEST_F(Replacement, AFaultAtAnyStepLeavesTheOldOrTheNewContentsAndNothingElse) {
+    fs::create_directory(path("real"));
+    const struct {
+        const char* kind;
+        const char* written;  // the name written to
+        const char* holder;   // the file that holds the contents
+        bool exists;
+    } targets[] = {
+        {"a new file", "new.scr", "new.scr", false},
+        {"an existing file", "old.scr", "old.scr", true},
+        {"a file through a link", "link.scr", "real/target.scr", true},
+    };
+    const FileCall calls[] = {FileCall::CreateTemporary, FileCall::ChangeOwner,    FileCall::Write,
+                              FileCall::ChangeMode,      FileCall::CopyAttributes, FileCall::Sync,
+                              FileCall::Rename};
+    fs::create_symlink("real/target.scr", path("link.scr"));
+    for (const auto& target : targets) {
+        for (const FileCall call : calls) {
+            for (int nth = 1; nth <= 2; ++nth) {
+                SCOPED_TRACE(std::string(target.kind) + ", call " +
+                             std::to_string(static_cast<int>(call)) + " #" + std::to_string(nth));
+                fs::remove(path(target.holder));
+                if (target.exists) {
+                    writeBytes(path(target.holder), old_);
+                    ::setxattr(path(target.holder).c_str(), "user.a", "1", 1, 0);
+                    ::setxattr(path(target.holder).c_str(), "user.b", "2", 1, 0);
+                }
+                failFileCall(call, nth, EIO);
+                const FileError error = replaceFileContents(path(target.written), new_);
+                stopFailingFileCalls();
+                if (error) {
+                    EXPECT_EQ(error.code, EIO);
+                    EXPECT_EQ(fs::exists(path(target.holder)), target.exists);
+                    if (target.exists) {
+                        EXPECT_EQ(readBytes(path(target.holder)), old_);
+                    }
+                } else {
+                    EXPECT_EQ(readBytes(path(target.holder)), new_);
+                }
+                EXPECT_EQ(leftoversIn(folder().string()), std::vector<std::string>{});
+                EXPECT_EQ(leftoversIn(path("real")), std::vector<std::string>{});
+            }
+        }
+    }
 }
 
 // Permissions as an ordinary user sees them: in a child that gives up root.
 // The folder belongs to the test's own user.
-enum class ExpectedWrite { RefusedAndIntact, ReplacedByANewFile, WrittenInPlace };
+enum class ExpectedWrite { RefusedAndIntact, ReplacedByANewFile };
 
 struct PermissionCase {
     const char* situation;
@@ -303,6 +480,7 @@ struct PermissionCase {
     unsigned int targetMode;
     bool targetOwnedByTheWriter;
     ExpectedWrite expected;
+    const char* reason;  // of a refusal
 };
 
 class PermissionReplacement : public Replacement {
@@ -323,11 +501,16 @@ class PermissionReplacement : public Replacement {
         ::chmod(path("area").c_str(), c.folderMode);
         const ino_t inode = statusOf(target).st_ino;
 
+        const std::string expectedReason = c.reason;
         const int outcome = runInChild([&] {
             if (!becomeUnprivileged()) {
                 return ChildCannotDropPrivileges;
             }
-            return replaceAndReport(target, new_);
+            const FileError error = replaceFileContents(target, new_);
+            if (!error) {
+                return 1;
+            }
+            return error.reason() == expectedReason ? 0 : 2;
         });
         ::chmod(path("area").c_str(), 0755);
         if (outcome == ChildCannotDropPrivileges) {
@@ -335,18 +518,14 @@ class PermissionReplacement : public Replacement {
         }
         switch (c.expected) {
             case ExpectedWrite::RefusedAndIntact:
-                EXPECT_EQ(outcome, Refused);
+                EXPECT_EQ(outcome, 0) << "refused with another reason (2) or replaced (1)";
                 EXPECT_EQ(readBytes(target), old_);
+                EXPECT_EQ(statusOf(target).st_ino, inode);
                 break;
             case ExpectedWrite::ReplacedByANewFile:
-                EXPECT_EQ(outcome, Completed);
+                EXPECT_EQ(outcome, 1);
                 EXPECT_EQ(readBytes(target), new_);
                 EXPECT_NE(statusOf(target).st_ino, inode);
-                break;
-            case ExpectedWrite::WrittenInPlace:
-                EXPECT_EQ(outcome, Completed);
-                EXPECT_EQ(readBytes(target), new_);
-                EXPECT_EQ(statusOf(target).st_ino, inode);
                 break;
         }
         EXPECT_EQ(permissionsOf(target), c.targetMode);
@@ -354,12 +533,16 @@ class PermissionReplacement : public Replacement {
     }
 };
 
-TEST_F(PermissionReplacement, WhatTheWriterMayWriteDecidesHowItsOwnTargetIsWritten) {
+TEST_F(PermissionReplacement, WhatTheWriterMayWriteDecidesWhetherItsTargetIsReplaced) {
     const PermissionCase cases[] = {
-        {"read-only target, writable folder", 0777, 0444, true, ExpectedWrite::RefusedAndIntact},
-        {"read-only target, read-only folder", 0555, 0444, true, ExpectedWrite::RefusedAndIntact},
-        {"writable target, read-only folder", 0555, 0666, true, ExpectedWrite::WrittenInPlace},
-        {"writable target, writable folder", 0777, 0644, true, ExpectedWrite::ReplacedByANewFile},
+        {"read-only target, writable folder", 0777, 0444, true, ExpectedWrite::RefusedAndIntact,
+         "Permission denied"},
+        {"read-only target, read-only folder", 0555, 0444, true, ExpectedWrite::RefusedAndIntact,
+         "Permission denied"},
+        {"writable target, read-only folder", 0555, 0666, true, ExpectedWrite::RefusedAndIntact,
+         "its folder takes no new file, so it cannot be replaced whole (Permission denied)"},
+        {"writable target, writable folder", 0777, 0644, true, ExpectedWrite::ReplacedByANewFile,
+         ""},
     };
     for (const PermissionCase& c : cases) {
         check(c);
@@ -370,9 +553,11 @@ TEST_F(PermissionReplacement, WhatTheWriterMayWriteDecidesHowItsOwnTargetIsWritt
 }
 
 // Only root can give the target to another owner.
-TEST_F(PermissionReplacement, AWritableTargetOfAnotherOwnerIsWrittenInPlace) {
+TEST_F(PermissionReplacement, AWritableTargetOfAnotherOwnerIsRefused) {
     if (!runningAsRoot()) {
         GTEST_SKIP() << "only root can make a file of another owner";
     }
-    check({"writable target of another owner", 0777, 0666, false, ExpectedWrite::WrittenInPlace});
+    check({"writable target of another owner", 0777, 0666, false, ExpectedWrite::RefusedAndIntact,
+           "belongs to an owner or group that a new file cannot be given, so it cannot be "
+           "replaced whole"});
 }
