@@ -43,7 +43,8 @@ void checkRequest(const std::vector<std::string>& arguments, const Request& requ
             require(request.inPlace || request.inputs.size() == 1, "-o takes one input");
             break;
         case Destination::OutputOrFolder:
-            require(request.output.empty() || request.folder.empty(), "-o and -d exclude each other");
+            require(request.output.empty() || request.folder.empty(),
+                    "-o and -d exclude each other");
             require(request.output.empty() || request.inputs.size() == 1, "-o takes one input");
             break;
         case Destination::Output:

@@ -49,7 +49,8 @@ Bytes contentsOf(const fs::path& file) {
 
 void write(const fs::path& file, const Bytes& bytes) {
     std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string attributeOf(const fs::path& file) {
@@ -125,9 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!result) {
         require(contentsOf(holder) == fresh, "a replacement that succeeded left the new contents");
         if (target != Target::None) {
-            require((fs::status(holder).permissions() & fs::perms::all) ==
-                        static_cast<fs::perms>(mode),
-                    "the mode is kept");
+            require(
+                (fs::status(holder).permissions() & fs::perms::all) == static_cast<fs::perms>(mode),
+                "the mode is kept");
             require(attributeOf(holder) == "kept", "the extended attribute is kept");
         }
     } else if (target == Target::File || target == Target::LinkToFile ||

@@ -4,6 +4,7 @@
 
 #include "cli/command_runners.h"
 #include "cli/usage_problem.h"
+#include "screen/palettes.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ void applyGrid(Request& request, const std::string& /*value*/) {
     request.png.grid = true;
 }
 
+std::vector<std::string_view> scales() {
+    return {"1", "2", "3", "4", "5", "6", "7", "8"};
+}
+
 void applyScale(Request& request, const std::string& value) {
     const auto scale = numberIn(value, 1, LargestScale);
     if (!scale) {
@@ -40,99 +45,164 @@ void applyHighlight(Request& request, const std::string& value) {
     request.png.row = cellRowOf(value.substr(comma + 1));
 }
 
+std::vector<std::string_view> paletteNames() {
+    std::vector<std::string_view> names;
+    for (const Palette& palette : palettes()) {
+        names.push_back(palette.name);
+    }
+    return names;
+}
+
+void applyPalette(Request& request, const std::string& value) {
+    if (paletteNamed(value) == nullptr) {
+        std::string known;
+        for (const std::string_view name : paletteNames()) {
+            known += (known.empty() ? "" : ", ") + std::string(name);
+        }
+        failUsage("--palette " + quoted(value) + " is not one of " + known);
+    }
+    request.png.palette = value;
+}
+
 constexpr OptionSpec Options[] = {
-    {"-o", "OUT",
-     "write the result to OUT (one input file only); a tape's further screens go to OUT with "
-     "-2, -3, ... before its extension",
+    {"-o", "OUT", ValueKind::File,
+     "write the result to OUT (one input file only), or with - to standard output", nullptr,
      nullptr},
-    {"--in-place", "", "replace each input file with its result", nullptr},
-    {"-d", "DIR", "the folder for the split files, pictures or screens", nullptr},
-    {"--mono", "", "the bare bitmap, grey on black, instead of the colours", applyMono},
-    {"--scale", "N", "N times the screen's 256 x 192 pixels (1 to 8, default 1)", applyScale},
-    {"--grid", "", "a blue line along the top and left edge of every cell", applyGrid},
-    {"--highlight", "CX,CY", "the cell in column CX and row CY in complemented colours",
-     applyHighlight},
+    {"--in-place", "", ValueKind::None, "replace each input file with its result", nullptr,
+     nullptr},
+    {"-d", "DIR", ValueKind::Folder, "write each result under its own name into the folder DIR",
+     nullptr, nullptr},
+    {"--mono", "", ValueKind::None, "the bare bitmap, grey on black, instead of the colours",
+     nullptr, applyMono},
+    {"--scale", "N", ValueKind::Choice, "N times the screen's 256 x 192 pixels (1 to 8, default 1)",
+     scales, applyScale},
+    {"--grid", "", ValueKind::None, "a blue line along the top and left edge of every cell",
+     nullptr, applyGrid},
+    {"--highlight", "CX,CY", ValueKind::Cell,
+     "the cell in column CX and row CY in complemented colours", nullptr, applyHighlight},
+    {"--palette", "NAME", ValueKind::Choice,
+     "the colours' levels: scrfix (this program's 127 and 255, the default), fuse (192 and 255, "
+     "as most emulators show them), skoolkit or wikipedia",
+     paletteNames, applyPalette},
 };
 
-constexpr std::string_view PngOptionNames[] = {"--mono", "--scale", "--grid", "--highlight"};
+constexpr std::string_view PngOptionNames[] = {"--mono", "--scale", "--grid", "--highlight",
+                                               "--palette"};
 
 constexpr CommandSpec Commands[] = {
-    {"info",
-     "FILE...",
-     -1,
-     "at least one FILE",
-     nullptr,
-     Destination::None,
-     {},
-     R"(One line per screen: its number of distinct attributes, the cells whose
+    {
+        .name = "info",
+        .summary = "describe each screen in one line",
+        .synopsis = "FILE...",
+        .reads = "scr",
+        .operands = -1,
+        .operandsNeeded = "at least one FILE",
+        .readOperands = nullptr,
+        .destination = Destination::None,
+        .options = {},
+        .help = R"(One line per screen: its number of distinct attributes, the cells whose
 ink equals their paper, the bright and flash cells, and how many cells
 Optimize would re-encode.)",
-     runInfo},
-    {"optimize",
-     "FILE... (-o OUT | --in-place)",
-     -1,
-     "at least one FILE",
-     nullptr,
-     Destination::OutputOrInPlace,
-     {},
-     R"(Re-encode cells so that a colour shared by neighbouring cells of a row
+        .run = runInfo,
+    },
+    {
+        .name = "optimize",
+        .summary = "give a colour shared along a row the same role in each cell",
+        .synopsis = "FILE... (-o OUT | -d DIR | --in-place)",
+        .reads = "scr",
+        .operands = -1,
+        .operandsNeeded = "at least one FILE",
+        .readOperands = nullptr,
+        .destination = Destination::OutputFolderOrInPlace,
+        .options = {},
+        .help = R"(Re-encode cells so that a colour shared by neighbouring cells of a row
 is ink in both or paper in both.)",
-     runOptimize},
-    {"invert",
-     "FILE... (-o OUT | --in-place)",
-     -1,
-     "at least one FILE",
-     nullptr,
-     Destination::OutputOrInPlace,
-     {},
-     R"(Re-encode every cell: bitmap inverted, ink and paper exchanged.)",
-     runInvert},
-    {"flip",
-     "CX CY FILE (-o OUT | --in-place)",
-     3,
-     "CX CY FILE",
-     readFlipOperands,
-     Destination::OutputOrInPlace,
-     {},
-     R"(Re-encode the cell in column CX (0-31) and row CY (0-23).)",
-     runFlip},
-    {"split",
-     "FILE [-d DIR]",
-     1,
-     "one FILE",
-     nullptr,
-     Destination::Folder,
-     {},
-     R"(Write the bitmap to NAME.screen and the attributes to NAME.attr, NAME
+        .run = runOptimize,
+    },
+    {
+        .name = "invert",
+        .summary = "re-encode every cell",
+        .synopsis = "FILE... (-o OUT | -d DIR | --in-place)",
+        .reads = "scr",
+        .operands = -1,
+        .operandsNeeded = "at least one FILE",
+        .readOperands = nullptr,
+        .destination = Destination::OutputFolderOrInPlace,
+        .options = {},
+        .help = R"(Re-encode every cell: bitmap inverted, ink and paper exchanged.)",
+        .run = runInvert,
+    },
+    {
+        .name = "flip",
+        .summary = "re-encode one cell",
+        .synopsis = "CX CY FILE (-o OUT | -d DIR | --in-place)",
+        .reads = "scr",
+        .operands = 3,
+        .operandsNeeded = "CX CY FILE",
+        .readOperands = readFlipOperands,
+        .destination = Destination::OutputFolderOrInPlace,
+        .options = {},
+        .help = R"(Re-encode the cell in column CX (0-31) and row CY (0-23).)",
+        .run = runFlip,
+    },
+    {
+        .name = "split",
+        .summary = "write the bitmap and the attributes as two files",
+        .synopsis = "FILE [-d DIR]",
+        .reads = "scr",
+        .operands = 1,
+        .operandsNeeded = "one FILE",
+        .readOperands = nullptr,
+        .destination = Destination::Folder,
+        .options = {},
+        .help = R"(Write the bitmap to NAME.screen and the attributes to NAME.attr, NAME
 being FILE's name without its folder, into DIR or the current folder.)",
-     runSplit},
-    {"join",
-     "BITMAP ATTR -o OUT",
-     2,
-     "BITMAP and ATTR",
-     nullptr,
-     Destination::Output,
-     {},
-     R"(Put a 6144-byte bitmap file and a 768-byte attribute file together
+        .run = runSplit,
+    },
+    {
+        .name = "join",
+        .summary = "put a bitmap file and an attribute file together",
+        .synopsis = "BITMAP ATTR -o OUT",
+        .reads = "screen attr",
+        .operands = 2,
+        .operandsNeeded = "BITMAP and ATTR",
+        .readOperands = nullptr,
+        .destination = Destination::Output,
+        .options = {},
+        .help = R"(Put a 6144-byte bitmap file and a 768-byte attribute file together
 into the screen file OUT.)",
-     runJoin},
-    {"png", "FILE... [-o OUT.png | -d DIR] [--mono] [--scale N] [--grid] [--highlight CX,CY]", -1,
-     "at least one FILE", nullptr, Destination::OutputOrFolder, PngOptionNames,
-     R"(Write each screen's picture as a PNG image, NAME.png in DIR or the
+        .run = runJoin,
+    },
+    {
+        .name = "png",
+        .summary = "write each screen's picture as a PNG image",
+        .synopsis = "FILE... [-o OUT.png | -d DIR] [--mono] [--scale N] [--grid] [--highlight "
+                    "CX,CY] [--palette NAME]",
+        .reads = "scr",
+        .operands = -1,
+        .operandsNeeded = "at least one FILE",
+        .readOperands = nullptr,
+        .destination = Destination::OutputOrFolder,
+        .options = PngOptionNames,
+        .help = R"(Write each screen's picture as a PNG image, NAME.png in DIR or the
 current folder (-o names it when there is one FILE): in colour, or with
 --mono the bare bitmap, grey on black; N times the screen's 256 x 192
 pixels (1 to 8, default 1); with --grid a blue line along the top and
 left edge of every cell; with --highlight one cell in complemented
 colours.)",
-     runPng},
-    {"extract",
-     "FILE... [-o OUT | -d DIR]",
-     -1,
-     "at least one FILE",
-     nullptr,
-     Destination::OutputOrFolder,
-     {},
-     R"(Write the screens inside ZX Spectrum snapshots (.sna, .z80, .szx; 48K
+        .run = runPng,
+    },
+    {
+        .name = "extract",
+        .summary = "write the screens inside snapshots and tapes",
+        .synopsis = "FILE... [-o OUT | -d DIR]",
+        .reads = "sna z80 szx tap tzx",
+        .operands = -1,
+        .operandsNeeded = "at least one FILE",
+        .readOperands = nullptr,
+        .destination = Destination::OutputOrFolder,
+        .options = {},
+        .help = R"(Write the screens inside ZX Spectrum snapshots (.sna, .z80, .szx; 48K
 and 128K machines) and tape images (.tap, .tzx), read through
 libspectrum, to NAME.scr in DIR or the current folder, NAME being
 FILE's name without its folder and its last extension (-o names it
@@ -146,15 +216,19 @@ NAME-3.scr, ...; a tape without one fails. The extension, in any
 case, chooses the type; a file with another extension is read when
 libspectrum identifies it as one of the five. A damaged, truncated or
 compressed file gives no file.)",
-     runExtract},
-    {"from-png",
-     "IMAGE... [-o OUT | -d DIR]",
-     -1,
-     "at least one FILE",
-     nullptr,
-     Destination::OutputOrFolder,
-     {},
-     R"(Turn each PNG picture back into a screen file, NAME.scr in DIR or the
+        .run = runExtract,
+    },
+    {
+        .name = "from-png",
+        .summary = "turn pictures of screens back into screen files",
+        .synopsis = "IMAGE... [-o OUT | -d DIR]",
+        .reads = "png",
+        .operands = -1,
+        .operandsNeeded = "at least one FILE",
+        .readOperands = nullptr,
+        .destination = Destination::OutputOrFolder,
+        .options = {},
+        .help = R"(Turn each PNG picture back into a screen file, NAME.scr in DIR or the
 current folder, NAME being the image's name without its folder and a
 trailing .png (-o names it when there is one IMAGE). The picture is
 256 x 192 pixels, or N times that in both directions (N from 2 to 8)
@@ -184,7 +258,8 @@ transparent pixel, a colour far from every Spectrum colour, or a cell
 of three colours or of bright and non-bright colours, gives no file;
 a cell's failure names the first failing cell as (CX, CY) and how
 many fail.)",
-     runFromPng},
+        .run = runFromPng,
+    },
 };
 
 }  // namespace
@@ -218,8 +293,8 @@ const OptionSpec* findOption(std::string_view name) {
 std::vector<const OptionSpec*> optionsOf(const CommandSpec& command) {
     std::vector<std::string_view> names;
     switch (command.destination) {
-        case Destination::OutputOrInPlace:
-            names = {"-o", "--in-place"};
+        case Destination::OutputFolderOrInPlace:
+            names = {"-o", "-d", "--in-place"};
             break;
         case Destination::OutputOrFolder:
             names = {"-o", "-d"};

@@ -20,8 +20,9 @@ class OutputFiles;
 enum class Destination {
     // Nothing is written.
     None,
-    // -o OUT for one input, or --in-place for any number.
-    OutputOrInPlace,
+    // -o OUT for one input, -d DIR for each input's result under its own
+    // name, or --in-place for any number.
+    OutputFolderOrInPlace,
     // -o OUT for one input, or each input's result under its own name in
     // -d DIR or the current folder.
     OutputOrFolder,
@@ -31,23 +32,34 @@ enum class Destination {
     Output,
 };
 
+// What an option's value is, for completing it in a shell.
+enum class ValueKind { None, File, Folder, Number, Choice, Cell };
+
 struct OptionSpec {
     // "-o", "--scale".
     std::string_view name;
     // What its value is called in the help ("OUT"); empty for an option without one.
     std::string_view value;
+    ValueKind kind;
     // One line for the help: what it does.
     std::string_view help;
+    // The values a Choice option takes; null for other kinds.
+    std::vector<std::string_view> (*choices)();
     // Checks the value and puts it into the request; throws UsageProblem
-    // (command_line.h) for a value it cannot take. Null for -o, -d and
+    // (usage_problem.h) for a value it cannot take. Null for -o, -d and
     // --in-place, which the destination rules read.
     void (*apply)(Request& request, const std::string& value);
 };
 
 struct CommandSpec {
     std::string_view name;
+    // One line for the list of commands.
+    std::string_view summary;
     // What follows the name in the help's synopsis: operands and options.
     std::string_view synopsis;
+    // The file name extensions of what it reads, separated by spaces, for
+    // completing its operands in a shell ("scr").
+    std::string_view reads;
     // How many operands it takes, -1 for one or more, and how a command line
     // without them is told: "at least one FILE", "one FILE", "CX CY FILE".
     int operands;

@@ -1,5 +1,6 @@
 #include "cli/help_text.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -16,26 +17,49 @@ followed by 768 attribute bytes. The same 6912 bytes behind a valid 128-byte
 +3DOS header are read too, and such a file keeps its header when rewritten.
 )";
 
-constexpr std::string_view Closing = R"(
-A file is never written over an input unless --in-place is given, no file is
-written twice in one run, and every output is written whole or not at all.
+constexpr std::string_view ProgramOptions =
+    R"(  -h, --help    show the list of commands, or after a COMMAND its help
+  --help-all    show the help of every command
+  --version     show the version
+  --            every later argument is a file name
+)";
 
+constexpr std::string_view Files = R"(
+A FILE of - is standard input, and -o - writes the result to standard output
+(which must not be a terminal); a file whose name starts with - is ./-NAME.
+A file is never written over an input unless --in-place is given, one file
+given twice by any name is done once, no file is written twice in one run,
+and every output is written whole or not at all: a new file is renamed over
+the old one once complete, so a fault, a full disk or a kill leaves the old
+file or the new one, never a mixture. A file that cannot be replaced so is
+left alone with the reason: a file with several hard links, one whose folder
+takes no new file or whose owner a new file cannot get, and anything that is
+not a regular file. A link is followed only where the system lets the user
+follow it. Temporary files an interrupted run left are reported.
+)";
+
+constexpr std::string_view Environment = R"(
 Environment:
   SCRFIX_LIBSPECTRUM  the libspectrum library file that extract loads,
                       instead of the one scrfix-cli was built with
+)";
 
+// The man page has this in a section of its own (packaging/man/scrfix-cli.h2m).
+constexpr std::string_view ExitStatus = R"(
+Exit status: 0 when everything succeeded; 1 when a file failed (the other
+files were still processed) or standard output could not be written; 2
+when the command line is wrong.
+)";
+
+constexpr std::string_view Examples = R"(
 Examples:
   scrfix-cli extract game.z80 tapes/*.tzx -d screens
       the screen game.z80 shows, and every screen of each tape, in screens/
   scrfix-cli from-png title.png
       title.scr, the screen that shows the picture title.png
-
-Exit status: 0 when everything succeeded; 1 when a file failed (the other
-files were still processed); 2 when the command line is wrong.
+  cat title.scr | scrfix-cli png - -o - > title.png
+      a picture through a pipe
 )";
-
-// The general options: those of where results go, and those of the program.
-constexpr std::string_view GeneralOptions[] = {"-o", "--in-place", "-d"};
 
 constexpr std::size_t LineWidth = 78;
 constexpr std::size_t OptionColumn = 16;
@@ -92,10 +116,8 @@ std::string indented(std::string_view text, std::size_t indent) {
     return out;
 }
 
-std::string commandSection(const CommandSpec& command) {
-    return wrapped(std::string(command.name) + " " + std::string(command.synopsis), "  ",
-                   "      ") +
-           indented(command.help, 6);
+std::string synopsisOf(const CommandSpec& command) {
+    return std::string(command.name) + " " + std::string(command.synopsis);
 }
 
 std::string optionLine(const OptionSpec& option) {
@@ -107,21 +129,51 @@ std::string optionLine(const OptionSpec& option) {
     return wrapped(option.help, name, std::string(OptionColumn, ' '));
 }
 
+std::string commandOptions(const CommandSpec& command) {
+    std::string out;
+    for (const OptionSpec* option : optionsOf(command)) {
+        out += optionLine(*option);
+    }
+    return out;
+}
+
 }  // namespace
 
 void printHelp() {
     std::cout << Introduction << "\nCommands:\n";
+    std::size_t width = 0;
     for (const CommandSpec& command : commandTable()) {
-        std::cout << commandSection(command);
+        width = std::max(width, command.name.size());
+    }
+    for (const CommandSpec& command : commandTable()) {
+        std::string name = "  " + std::string(command.name);
+        name.resize(width + 5, ' ');
+        std::cout << wrapped(command.summary, name, std::string(width + 5, ' '));
+    }
+    std::cout << "\nscrfix-cli COMMAND --help (or scrfix-cli help COMMAND) tells what a command\n"
+                 "does and the options it takes; scrfix-cli --help-all tells them all.\n"
+                 "\nOptions:\n"
+              << ProgramOptions << Files << Environment << ExitStatus << Examples;
+}
+
+void printCommandHelp(const CommandSpec& command) {
+    std::cout << wrapped(synopsisOf(command), "Usage: scrfix-cli ", "         ") << "\n"
+              << command.help << "\n\nOptions:\n"
+              << commandOptions(command)
+              << "  -h, --help    show this help\n"
+                 "  --            every later argument is a file name\n";
+}
+
+void printAllHelp() {
+    std::cout << Introduction << "\nCommands:\n";
+    for (const CommandSpec& command : commandTable()) {
+        std::cout << wrapped(synopsisOf(command), "  ", "      ") << indented(command.help, 6);
     }
     std::cout << "\nOptions:\n";
-    for (const std::string_view name : GeneralOptions) {
-        std::cout << optionLine(*findOption(name));
+    for (const OptionSpec& option : optionTable()) {
+        std::cout << optionLine(option);
     }
-    std::cout << "  --            every later argument is a file name\n"
-                 "  --help        show this text\n"
-                 "  --version     show the version\n"
-              << Closing;
+    std::cout << ProgramOptions << Files << Environment << Examples;
 }
 
 void printVersion() {

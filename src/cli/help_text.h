@@ -4,9 +4,17 @@
 
 #include <string>
 
-// The whole help on standard output: every command, the general options,
-// the environment, examples and the exit status. The man page is made from it.
+struct CommandSpec;
+
+// The list of commands and the general options, on standard output.
 void printHelp();
+
+// One command's help: its synopsis, what it does and the options it takes.
+void printCommandHelp(const CommandSpec& command);
+
+// Every command's help in one text, with the general options, the
+// environment, the exit status and examples: the man page is made from it.
+void printAllHelp();
 
 // "scrfix-cli " followed by the project's version.
 void printVersion();

@@ -5,6 +5,7 @@
 
 #include "files/plus3dos_header.h"
 #include "platform/file_contents.h"
+#include "platform/standard_streams.h"
 
 namespace {
 
@@ -41,11 +42,16 @@ std::string readProblem(const FileError& error) {
     }
 }
 
+// The file whole, or standard input for "-".
+FileContents readInput(const std::string& path, std::int64_t largest) {
+    return path == "-" ? readStandardInput(largest) : readFileContents(path, largest);
+}
+
 }  // namespace
 
 ScreenInput readScreenInput(const std::string& path) {
     ScreenInput input;
-    const FileContents contents = readFileContents(path, HeaderedScreenSize);
+    const FileContents contents = readInput(path, HeaderedScreenSize);
     input.problem = readProblem(contents.error);
     if (!input.problem.empty()) {
         return input;
@@ -71,7 +77,7 @@ ScreenInput readScreenInput(const std::string& path) {
 
 SizedInput readSizedInput(const std::string& path, std::int64_t size, const std::string& kind) {
     SizedInput input;
-    FileContents contents = readFileContents(path, size);
+    FileContents contents = readInput(path, size);
     input.problem = readProblem(contents.error);
     if (!input.problem.empty()) {
         return input;
@@ -87,7 +93,7 @@ SizedInput readSizedInput(const std::string& path, std::int64_t size, const std:
 
 SizedInput readWholeInput(const std::string& path, std::int64_t largest, const std::string& kind) {
     SizedInput input;
-    FileContents contents = readFileContents(path, largest);
+    FileContents contents = readInput(path, largest);
     input.problem = readProblem(contents.error);
     if (!input.problem.empty()) {
         return input;

@@ -4,6 +4,7 @@
 // behind a valid +3DOS header (7040 bytes in all). Split inputs are a bitmap
 // file of 6144 bytes and an attribute file of 768 bytes. Each reader gives
 // either the bytes or the reason the file cannot be used, never part of it.
+// A path of "-" is standard input.
 #pragma once
 
 #include <array>

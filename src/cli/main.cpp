@@ -1,5 +1,6 @@
 // scrfix-cli: the window program's screen operations for scripts.
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -7,12 +8,39 @@
 #include "cli/command_table.h"
 #include "cli/help_text.h"
 #include "cli/outputs.h"
+#include "platform/standard_streams.h"
 
 namespace {
 
 constexpr int ExitSuccess = 0;
-constexpr int ExitFileFailure = 1;
+constexpr int ExitFailure = 1;
 constexpr int ExitUsageError = 2;
+
+// A text asked for: written, or a failure to write standard output.
+int textWritten() {
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "scrfix-cli: standard output: cannot be written\n";
+        return ExitFailure;
+    }
+    return ExitSuccess;
+}
+
+int run(Request request) {
+    if (request.output == "-" && standardOutputIsTerminal()) {
+        reportUsageError(
+            "standard output is a terminal, and the result is not text: send it to "
+            "a file or a pipe");
+        return ExitUsageError;
+    }
+    // A file given twice, by any name, is done once.
+    if (request.command->operands < 0 && request.command->destination != Destination::None) {
+        request.inputs = distinctInputs(request.inputs);
+    }
+    OutputFiles outputs(request.inputs);
+    const bool succeeded = request.command->run(request, outputs);
+    return succeeded && !outputs.standardOutputFailed() ? ExitSuccess : ExitFailure;
+}
 
 }  // namespace
 
@@ -22,21 +50,21 @@ int main(int argc, char** argv) {
     switch (commandLine.action) {
         case Action::ShowHelp:
             printHelp();
-            return ExitSuccess;
+            return textWritten();
+        case Action::ShowCommandHelp:
+            printCommandHelp(*commandLine.helpFor);
+            return textWritten();
+        case Action::ShowAllHelp:
+            printAllHelp();
+            return textWritten();
         case Action::ShowVersion:
             printVersion();
-            return ExitSuccess;
+            return textWritten();
         case Action::UsageError:
             reportUsageError(commandLine.problem);
             return ExitUsageError;
         case Action::Run:
             break;
     }
-    Request request = commandLine.request;
-    // A file given twice, by any name, is done once.
-    if (request.command->operands < 0 && request.command->destination != Destination::None) {
-        request.inputs = distinctInputs(request.inputs);
-    }
-    OutputFiles outputs(request.inputs);
-    return request.command->run(request, outputs) ? ExitSuccess : ExitFileFailure;
+    return run(commandLine.request);
 }

@@ -4,6 +4,7 @@
 
 #include "cli/reports.h"
 #include "platform/file_contents.h"
+#include "platform/standard_streams.h"
 
 OutputFiles::OutputFiles(const std::vector<std::string>& inputs) {
     for (const std::string& input : inputs) {
@@ -52,8 +53,28 @@ std::vector<std::string> distinctInputs(const std::vector<std::string>& inputs) 
     return distinct;
 }
 
+bool OutputFiles::writeStandardOutputOnce(std::span<const std::uint8_t> bytes) {
+    if (standardOutputFailed_) {
+        return false;
+    }
+    if (const FileError error = writeStandardOutput(bytes)) {
+        standardOutputFailed_ = true;
+        reportFileFailure("standard output", "cannot be written: " + error.reason());
+        return false;
+    }
+    return true;
+}
+
+void OutputFiles::printLine(const std::string& line) {
+    const std::string text = line + "\n";
+    writeStandardOutputOnce({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
 bool OutputFiles::writeFile(const std::string& output, const std::uint8_t* data,
                             std::int64_t length) {
+    if (output == "-") {
+        return writeStandardOutputOnce({data, static_cast<std::size_t>(length)});
+    }
     if (const std::optional<FileIdentity> existing = fileIdentity(output)) {
         if (inputs_.count(*existing) != 0) {
             reportFileFailure(output, "is also an input file (only --in-place writes over inputs)");

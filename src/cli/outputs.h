@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,16 @@ class OutputFiles {
     // `inputs`: every input file of the run, looked up once.
     explicit OutputFiles(const std::vector<std::string>& inputs);
 
-    // Writes the bytes to `output`; a refusal or failure is reported on its
-    // own line. True when the file was written.
+    // Writes the bytes to `output`, or to standard output for "-"; a refusal
+    // or failure is reported on its own line. True when the file was written.
     bool writeFile(const std::string& output, const std::uint8_t* data, std::int64_t length);
+
+    // A line of results (info's) on standard output.
+    void printLine(const std::string& line);
+
+    // Whether a write to standard output failed: it was reported, once, and
+    // nothing more was written there.
+    bool standardOutputFailed() const { return standardOutputFailed_; }
 
     // Replaces the input file `input` with its result (--in-place).
     bool replaceInput(const std::string& input, const std::uint8_t* data, std::int64_t length);
@@ -30,7 +38,9 @@ class OutputFiles {
   private:
     // Reports the leftovers in the output's folder, the first time only.
     void reportLeftoversBeside(const std::string& output);
+    bool writeStandardOutputOnce(std::span<const std::uint8_t> bytes);
 
+    bool standardOutputFailed_ = false;
     std::set<FileIdentity> inputs_;
     std::set<FileIdentity> written_;
     std::set<FileIdentity> foldersLookedAt_;

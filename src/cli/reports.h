@@ -8,8 +8,10 @@
 
 struct ScreenSummary;
 
-// A file that could not be read, written or used, and why.
+// A file that could not be read, written or used, and why. The name is
+// shown as printable() shows it.
 void reportFileFailure(const std::string& file, const std::string& reason);
 
 // The `info` line of a screen file; `behindHeader` when it came behind a +3DOS header.
-void printScreenInfo(const std::string& file, bool behindHeader, const ScreenSummary& summary);
+std::string screenInfoLine(const std::string& file, bool behindHeader,
+                           const ScreenSummary& summary);

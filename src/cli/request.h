@@ -14,13 +14,16 @@ struct PngOptions {
     // The highlighted cell; -1, -1 for none.
     int column = -1;
     int row = -1;
+    // The name of the palette whose levels the picture takes.
+    std::string palette = "scrfix";
 };
 
 struct Request {
     const CommandSpec* command = nullptr;
-    // The input files in command-line order (join: the bitmap, then the attributes).
+    // The input files in command-line order (join: the bitmap, then the
+    // attributes); "-" is standard input.
     std::vector<std::string> inputs;
-    // -o; empty when not given.
+    // -o; empty when not given, "-" for standard output.
     std::string output;
     bool inPlace = false;
     // -d: the folder for the outputs; empty for the current folder.

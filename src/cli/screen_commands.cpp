@@ -8,15 +8,20 @@
 #include "cli/outputs.h"
 #include "cli/reports.h"
 #include "cli/screen_summary.h"
+#include "platform/text.h"
 #include "screen/operations.h"
 
 namespace {
 
 using ScreenEdit = std::function<void(ScreenBytes image)>;
 
-// Edits each input's screen and writes it to the output, or back to the
-// input when in place.
+// Edits each input's screen and writes it to the output, under its own name
+// into the folder, or back to the input when in place.
 bool editEachScreen(const Request& request, OutputFiles& outputs, const ScreenEdit& edit) {
+    // A folder that cannot take the results fails the run before any input is read.
+    if (!isUsableFolder(request.folder)) {
+        return false;
+    }
     return forEachInput(request, [&](const std::string& path) {
         ScreenInput screen;
         if (!readScreen(path, screen)) {
@@ -28,19 +33,20 @@ bool editEachScreen(const Request& request, OutputFiles& outputs, const ScreenEd
         if (request.inPlace) {
             return outputs.replaceInput(path, bytes.data(), length);
         }
-        return outputs.writeFile(request.output, bytes.data(), length);
+        return outputs.writeFile(outputFor(request, filePart(path)), bytes.data(), length);
     });
 }
 
 }  // namespace
 
-bool runInfo(const Request& request, OutputFiles& /*outputs*/) {
-    return forEachInput(request, [](const std::string& path) {
+bool runInfo(const Request& request, OutputFiles& outputs) {
+    return forEachInput(request, [&](const std::string& path) {
         ScreenInput screen;
         if (!readScreen(path, screen)) {
             return false;
         }
-        printScreenInfo(path, !screen.header.empty(), summarizeScreen(screen.image));
+        outputs.printLine(
+            screenInfoLine(path, !screen.header.empty(), summarizeScreen(screen.image)));
         return true;
     });
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "cli/printable.h"
 #include "screen/layout.h"
 
 void failUsage(std::string text) {
@@ -9,7 +10,9 @@ void failUsage(std::string text) {
 }
 
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    const std::string shown = printable(text);
+    // A text that needed quoting for the terminal is quoted already.
+    return shown == text ? "\"" + shown + "\"" : shown;
 }
 
 std::optional<int> numberIn(std::string_view text, int lowest, int highest) {

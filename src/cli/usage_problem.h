@@ -14,7 +14,8 @@ struct UsageProblem {
 
 [[noreturn]] void failUsage(std::string text);
 
-// The text in double quotes, for naming a value in a problem.
+// The text in double quotes, for naming a value in a problem; a text with
+// control characters or bytes that are not UTF-8 as printable() shows it.
 std::string quoted(std::string_view text);
 
 // The whole text as a decimal number from `lowest` to `highest`; none otherwise.

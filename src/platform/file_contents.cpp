@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/descriptor_reading.h"
 #include "platform/file_replacement.h"
 
 namespace {
@@ -65,6 +66,29 @@ int readUpTo(int descriptor, std::size_t limit, std::vector<std::uint8_t>& bytes
 
 }  // namespace
 
+FileContents readOpenFile(int descriptor, std::int64_t largest) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        return failure(errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return failure(EISDIR);
+    }
+    const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(largest, 0));
+    if (S_ISREG(status.st_mode) && status.st_size > largest) {
+        return failure(EFBIG, static_cast<std::int64_t>(status.st_size));
+    }
+    FileContents contents;
+    // One byte past the limit tells a stream that holds too much.
+    if (const int error = readUpTo(descriptor, limit + 1, contents.bytes)) {
+        return failure(error);
+    }
+    if (contents.bytes.size() > limit) {
+        return failure(EFBIG, S_ISREG(status.st_mode) ? status.st_size : -1);
+    }
+    return contents;
+}
+
 FileContents readFileContents(const std::string& name, std::int64_t largest) {
     if (name.empty() || name.find('\0') != std::string::npos) {
         return failure(ENOENT);
@@ -77,26 +101,7 @@ FileContents readFileContents(const std::string& name, std::int64_t largest) {
         return failure(errno);
     }
     const Descriptor file(opened);
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
-        return failure(errno);
-    }
-    if (S_ISDIR(status.st_mode)) {
-        return failure(EISDIR);
-    }
-    const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(largest, 0));
-    if (S_ISREG(status.st_mode) && status.st_size > largest) {
-        return failure(EFBIG, static_cast<std::int64_t>(status.st_size));
-    }
-    FileContents contents;
-    // One byte past the limit tells a stream that holds too much.
-    if (const int error = readUpTo(file.get(), limit + 1, contents.bytes)) {
-        return failure(error);
-    }
-    if (contents.bytes.size() > limit) {
-        return failure(EFBIG, S_ISREG(status.st_mode) ? status.st_size : -1);
-    }
-    return contents;
+    return readOpenFile(file.get(), largest);
 }
 
 FileError replaceFileContents(const std::string& name, std::span<const std::uint8_t> bytes) {

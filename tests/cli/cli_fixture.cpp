@@ -48,6 +48,16 @@ CliResult CliTest::run(const std::vector<std::string>& arguments) const {
     return CliResult{run.exitCode, run.out, run.err};
 }
 
+CliResult CliTest::runWithStreams(const std::vector<std::string>& arguments,
+                                  const std::string& input, const std::string& output) const {
+    const ProgramRun run =
+        runProgram(SCRFIX_CLI_PATH, arguments, folder(), 60, {}, StandardStreams{input, output});
+    if (run.exitCode < 0) {
+        ADD_FAILURE() << "scrfix-cli did not finish normally";
+    }
+    return CliResult{run.exitCode, run.out, run.err};
+}
+
 std::string failureLine(const std::string& file, const std::string& reason) {
     return "scrfix-cli: " + file + ": " + reason + "\n";
 }

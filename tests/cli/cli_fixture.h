@@ -39,6 +39,10 @@ class CliTest : public ::testing::Test, protected ScratchFolder {
     CliTest() : ScratchFolder("cli") {}
 
     CliResult run(const std::vector<std::string>& arguments) const;
+    // The same with standard input read from the file `input` (in the
+    // folder) and, when `output` is given, standard output written to it.
+    CliResult runWithStreams(const std::vector<std::string>& arguments, const std::string& input,
+                             const std::string& output = "") const;
 
     void writeFile(const std::string& name, const Bytes& bytes) const {
         writeBytes(path(name), bytes);

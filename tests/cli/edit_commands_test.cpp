@@ -127,6 +127,27 @@ TEST_F(EditCommands, AnOutputThatIsAlsoTheInputIsRefusedWithoutInPlace) {
     }
 }
 
+TEST_F(EditCommands, AFolderTakesEachResultUnderItsInputsName) {
+    std::filesystem::create_directory(path("out"));
+    for (const EditCase& c : EditCases) {
+        std::vector<std::string> arguments = withArguments(c.command, {"-d", "out"});
+        for (int seed = 1; seed <= c.mostFiles; ++seed) {
+            std::filesystem::create_directory(path("in" + std::to_string(seed)));
+            const std::string input =
+                "in" + std::to_string(seed) + "/" + std::to_string(seed) + ".scr";
+            writeFile(input, bytesOf(patternImage(static_cast<std::uint32_t>(seed))));
+            arguments.push_back(input);
+        }
+        const CliResult result = run(arguments);
+        EXPECT_EQ(result.exitCode, 0) << c.command[0] << result.err;
+        for (int seed = 1; seed <= c.mostFiles; ++seed) {
+            EXPECT_EQ(readFile("out/" + std::to_string(seed) + ".scr"),
+                      bytesOf(edited(patternImage(static_cast<std::uint32_t>(seed)), c)))
+                << c.command[0];
+        }
+    }
+}
+
 // The failure line ends with the system's own reason.
 TEST_F(EditCommands, AnOutputThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     writeFile("in.scr", bytesOf(patternImage()));

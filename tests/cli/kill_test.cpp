@@ -203,7 +203,8 @@ TEST_F(KillTest, EveryFileIsOldOrNewAfterAKillOnEveryPath) {
         prepare(path);
         const Clock::time_point start = Clock::now();
         runAndKill(path, std::chrono::seconds(60));
-        const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+        const auto whole =
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
         for (int i = 0; i < FileCount; i += 97) {
             EXPECT_EQ(readBytes(path_("files/" + names_[i])), path.replaced ? new_[i] : old_[i])
                 << names_[i];

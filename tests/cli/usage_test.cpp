@@ -7,22 +7,58 @@
 
 using Usage = CliTest;
 
-TEST_F(Usage, HelpAndVersionGoToStandardOutputAndSucceed) {
+const char* const CommandNames[] = {"info", "optimize", "invert",  "flip",    "split",
+                                    "join", "png",      "extract", "from-png"};
+
+TEST_F(Usage, TheListOfCommandsTheHelpOfOneAndTheVersionGoToStandardOutput) {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--help"}, {"optimize", "a.scr", "--help"}}) {
+         {std::vector<std::string>{"--help"}, {"-h"}, {"help"}}) {
         const CliResult result = run(arguments);
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out.rfind("Usage: scrfix-cli COMMAND", 0), 0u) << result.out;
-        for (const char* command : {"info", "optimize", "invert", "flip", "split", "join", "png",
-                                    "extract", "from-png"}) {
+        for (const char* command : CommandNames) {
             EXPECT_NE(result.out.find(std::string("\n  ") + command + " "), std::string::npos)
                 << command;
         }
     }
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"png", "--help"},
+          {"png", "a.scr", "-h"},
+          {"help", "png"},
+          {"png", "--scale", "2", "--help", "--frob"}}) {
+        const CliResult result = run(arguments);
+        EXPECT_EQ(result.exitCode, 0) << arguments[1];
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out.rfind("Usage: scrfix-cli png FILE...", 0), 0u) << result.out;
+        EXPECT_NE(result.out.find("\n  --scale N "), std::string::npos) << result.out;
+        EXPECT_EQ(result.out.find("--in-place"), std::string::npos) << result.out;
+        EXPECT_EQ(result.out.find("extract"), std::string::npos) << result.out;
+    }
+    const CliResult all = run({"--help-all"});
+    EXPECT_EQ(all.exitCode, 0);
+    for (const char* command : CommandNames) {
+        EXPECT_NE(all.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
+    }
+    EXPECT_NE(all.out.find("libspectrum identifies"), std::string::npos);
     const CliResult version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, std::string("scrfix-cli ") + SCRFIX_PROJECT_VERSION + "\n");
+    EXPECT_EQ(run({"info", "--version"}).out, version.out);
+}
+
+// A value joined to a long option by "=" is the same as one that follows it.
+TEST_F(Usage, AValueJoinedByAnEqualsSignCountsAsOneThatFollows) {
+    writeFile("a.scr", bytesOf(patternImage()));
+    ASSERT_EQ(
+        run({"png", "a.scr", "--scale=2", "--highlight=3,4", "--palette=fuse", "-o", "joined.png"})
+            .exitCode,
+        0);
+    ASSERT_EQ(run({"png", "a.scr", "--scale", "2", "--highlight", "3,4", "--palette", "fuse", "-o",
+                   "apart.png"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(readFile("joined.png"), readFile("apart.png"));
 }
 
 TEST_F(Usage, AWrongCommandLineExitsWithTwoAndWritesNothing) {
@@ -34,15 +70,41 @@ TEST_F(Usage, AWrongCommandLineExitsWithTwoAndWritesNothing) {
         {{}, "no command given"},
         {{"frob", "a.scr"}, "unknown command \"frob\""},
         {{"info"}, "info needs at least one FILE"},
-        {{"optimize", "a.scr"}, "optimize needs -o OUT or --in-place"},
-        {{"invert", "a.scr", "-o", "b.scr", "--in-place"}, "-o and --in-place exclude each other"},
+        {{"optimize", "a.scr"}, "optimize needs -o OUT, -d DIR or --in-place"},
+        {{"invert", "a.scr", "-o", "b.scr", "--in-place"},
+         "-o, -d and --in-place exclude each other"},
+        {{"invert", "a.scr", "-d", "out", "--in-place"},
+         "-o, -d and --in-place exclude each other"},
         {{"optimize", "a.scr", "a2.scr", "-o", "b.scr"},
-         "-o takes one input FILE; use --in-place for several"},
+         "-o takes one input FILE; use -d DIR or --in-place for several"},
         {{"optimize", "a.scr", "-o"}, "option -o needs a value"},
         {{"optimize", "a.scr", "-o", ""}, "option -o needs a value"},
         {{"optimize", "a.scr", "-o", "b.scr", "-o", "c.scr"}, "option -o is given twice"},
         {{"optimize", "a.scr", "--in-plac"}, "unknown option \"--in-plac\""},
-        {{"optimize", "a.scr", "-d", "out"}, "option -d does not apply to optimize"},
+        {{"optimize", "a.scr", "-o", "--help"},
+         "option -o needs a value, not the option \"--help\" (a file whose name starts with - "
+         "is ./-NAME)"},
+        {{"png", "a.scr", "--scale", "--grid"},
+         "option --scale needs a value, not the option \"--grid\" (a file whose name starts with "
+         "- is ./-NAME)"},
+        {{"png", "a.scr", "--scale="}, "option --scale needs a value"},
+        {{"png", "a.scr", "--grid=yes"}, "option --grid takes no value"},
+        {{"png", "a.scr", "--palette", "neon"},
+         "--palette \"neon\" is not one of fuse, scrfix, skoolkit, wikipedia"},
+        {{"info", "a.scr", std::string("--\x1b[2J")}, "unknown option '--'$'\\033''[2J'"},
+        {{std::string("x\ny")}, "unknown command 'x'$'\\n''y'"},
+        {{"help", "frob"}, "unknown command \"frob\""},
+        {{"help", "png", "info"}, "help takes one COMMAND"},
+        {{"info", "-", "-"}, "standard input (-) can be read only once"},
+        {{"invert", "-", "--in-place"},
+         "standard input (-) cannot be replaced in place; give -o OUT, or -o - for standard "
+         "output"},
+        {{"png", "-"},
+         "standard input (-) has no name to give its result; give -o OUT, or -o - for standard "
+         "output"},
+        {{"split", "-"},
+         "standard input (-) has no name to give its result; give -o OUT, or -o - for standard "
+         "output"},
         {{"info", "a.scr", "--in-place"}, "option --in-place does not apply to info"},
         {{"flip", "1", "a.scr", "--in-place"}, "flip needs CX CY FILE"},
         {{"flip", "32", "0", "a.scr", "--in-place"},

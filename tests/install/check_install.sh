@@ -40,7 +40,8 @@ check_tree() {
         share/icons/hicolor/128x128/apps/$app_id.png \
         share/mime/packages/$app_id.xml \
         share/doc/scrfix/copyright \
-        share/doc/scrfix/changelog.gz; do
+        share/doc/scrfix/changelog.gz \
+        share/bash-completion/completions/scrfix-cli; do
         [[ "$file" != share/man/man1/* ]] || file+=.1.gz
         [[ -s "$root/$file" ]] || fail "$root/$file is missing"
     done

@@ -54,7 +54,8 @@ long long millisecondsNow() {
 [[noreturn]] void becomeProgram(const std::string& program,
                                 const std::vector<std::string>& arguments,
                                 const std::filesystem::path& folder,
-                                const EnvironmentChanges& environment, int out, int err) {
+                                const EnvironmentChanges& environment,
+                                const StandardStreams& streams, int out, int err) {
     for (const auto& [name, value] : environment) {
         if (value) {
             ::setenv(name.c_str(), value->c_str(), 1);
@@ -62,9 +63,13 @@ long long millisecondsNow() {
             ::unsetenv(name.c_str());
         }
     }
-    const int nothing = ::open("/dev/null", O_RDONLY);
-    if (nothing < 0 || ::dup2(nothing, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
-        ::chdir(folder.c_str()) != 0) {
+    if (::chdir(folder.c_str()) != 0) {
+        ::_exit(127);
+    }
+    const int input = ::open(streams.input.empty() ? "/dev/null" : streams.input.c_str(), O_RDONLY);
+    const int output = streams.output.empty() ? out : ::open(streams.output.c_str(), O_WRONLY);
+    if (input < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 ||
+        ::dup2(err, 2) < 0) {
         ::_exit(127);
     }
     std::vector<char*> argv;
@@ -110,7 +115,7 @@ bool collectOutput(Pipe& out, Pipe& err, ProgramRun& run, long long deadline) {
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::filesystem::path& folder, int seconds,
-                      const EnvironmentChanges& environment) {
+                      const EnvironmentChanges& environment, const StandardStreams& streams) {
     ProgramRun run;
     Pipe out;
     Pipe err;
@@ -122,7 +127,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
         return run;
     }
     if (child == 0) {
-        becomeProgram(program, arguments, folder, environment, out.write, err.write);
+        becomeProgram(program, arguments, folder, environment, streams, out.write, err.write);
     }
     out.closeWrite();
     err.closeWrite();

@@ -20,8 +20,17 @@ struct ProgramRun {
 // or removed (no value).
 using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
-// Runs `program` with `arguments` in `folder`, standard input empty, and
-// waits at most `seconds` for it to end.
+// Where the program's standard input comes from and its standard output
+// goes: files by name (relative to the folder it runs in), or, when empty,
+// nothing for input and a pipe taken into ProgramRun::out for output.
+struct StandardStreams {
+    std::string input;
+    std::string output;
+};
+
+// Runs `program` with `arguments` in `folder`, standard input empty unless
+// `streams` says otherwise, and waits at most `seconds` for it to end.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::filesystem::path& folder, int seconds = 60,
-                      const EnvironmentChanges& environment = {});
+                      const EnvironmentChanges& environment = {},
+                      const StandardStreams& streams = {});
