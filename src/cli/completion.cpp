@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr std::string_view Helpers = R"bash(# bash completion for scrfix-cli. Made from the program's own table of
+constexpr std::string_view Helpers =
+    R"bash(# bash completion for scrfix-cli. Made from the program's own table of
 # commands and options when it is built; do not edit.
 
 # Completes the current word as a file name ending in one of the extensions
@@ -109,16 +110,17 @@ std::string commandCase(const CommandSpec& command) {
     if (!values.empty()) {
         text += "            case $option in\n" + values + "            esac\n";
     }
-    text += "            if [[ $cur == -* ]]; then\n"
-            "                COMPREPLY=($(compgen -W \"" +
-            joined(names) +
-            "\" -- \"$cur\"))\n"
-            "                return\n"
-            "            fi\n"
-            "            _scrfix_cli_files \"" +
-            std::string(command.reads) +
-            "\"\n"
-            "            ;;\n";
+    text +=
+        "            if [[ $cur == -* ]]; then\n"
+        "                COMPREPLY=($(compgen -W \"" +
+        joined(names) +
+        "\" -- \"$cur\"))\n"
+        "                return\n"
+        "            fi\n"
+        "            _scrfix_cli_files \"" +
+        std::string(command.reads) +
+        "\"\n"
+        "            ;;\n";
     return text;
 }
 

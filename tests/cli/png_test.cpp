@@ -17,8 +17,15 @@ struct PngCase {
 
 // Decodes the PNG file and compares every pixel with the pane model; the
 // first differing pixel is reported.
+// A channel of the model's colours (0, 127 or 255) at a palette's levels.
+using Levels = std::uint8_t (*)(std::uint8_t channel);
+
+std::uint8_t ownLevels(std::uint8_t channel) {
+    return channel;
+}
+
 void expectPngShows(const std::filesystem::path& file, const Image& screen,
-                    const PaneSettings& settings) {
+                    const PaneSettings& settings, Levels levels = ownLevels) {
     const DecodedPng png = readPng(file);
     ASSERT_EQ(png.problem, "") << file;
     ASSERT_EQ(png.width, ScreenWidth * settings.scale);
@@ -27,7 +34,8 @@ void expectPngShows(const std::filesystem::path& file, const Image& screen,
         for (int x = 0; x < png.width; ++x) {
             const ModelColour shown{png.channel(x, y, 0), png.channel(x, y, 1),
                                     png.channel(x, y, 2)};
-            const ModelColour expected = modelPanePixel(screen.data(), settings, x, y);
+            const ModelColour model = modelPanePixel(screen.data(), settings, x, y);
+            const ModelColour expected{levels(model.red), levels(model.green), levels(model.blue)};
             if (!(shown == expected)) {
                 ADD_FAILURE() << "pixel " << x << "," << y << " is " << int{shown.red} << ","
                               << int{shown.green} << "," << int{shown.blue} << ", expected "
@@ -75,6 +83,34 @@ TEST_F(Png, ShowsThePictureAsAPaneShowsIt) {
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.err, "");
         expectPngShows(path("picture.png"), screen, c.expected);
+    }
+}
+
+// The same picture at the levels emulators show (non-bright 192) and at
+// Wikipedia's (215); bright stays 255 and black 0.
+TEST_F(Png, APaletteGivesTheColoursItsLevels) {
+    const Image screen = everyAttributeImage();
+    writeFile("every.scr", bytesOf(screen));
+    const struct {
+        const char* palette;
+        Levels levels;
+    } cases[] = {
+        {"fuse", [](std::uint8_t c) -> std::uint8_t { return c == 127 ? 192 : c; }},
+        {"wikipedia", [](std::uint8_t c) -> std::uint8_t { return c == 127 ? 215 : c; }},
+        {"scrfix", ownLevels},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.palette);
+        ASSERT_EQ(
+            run({"png", "every.scr", "--palette", c.palette, "--grid", "-o", "p.png"}).exitCode, 0);
+        PaneSettings settings;
+        settings.grid = true;
+        expectPngShows(path("p.png"), screen, settings, c.levels);
+        ASSERT_EQ(
+            run({"png", "every.scr", "--palette", c.palette, "--mono", "-o", "m.png"}).exitCode, 0);
+        settings.mono = true;
+        settings.grid = false;
+        expectPngShows(path("m.png"), screen, settings, c.levels);
     }
 }
 

@@ -37,7 +37,8 @@ TEST_F(Streams, StandardInputToStandardOutputGivesWhatFilesGive) {
     } cases[] = {
         {{"optimize", "screen.scr", "-o", "out"}, {"optimize", "-", "-o", "-"}, "screen.scr"},
         {{"invert", "screen.scr", "-o", "out"}, {"invert", "-", "-o", "-"}, "screen.scr"},
-        {{"flip", "3", "4", "screen.scr", "-o", "out"}, {"flip", "3", "4", "-", "-o", "-"},
+        {{"flip", "3", "4", "screen.scr", "-o", "out"},
+         {"flip", "3", "4", "-", "-o", "-"},
          "screen.scr"},
         {{"png", "screen.scr", "--scale", "2", "-o", "out"},
          {"png", "-", "--scale", "2", "-o", "-"},
@@ -118,10 +119,8 @@ TEST_F(Streams, NamesReachTheTerminalEscaped) {
         std::string name;
         std::string shown;
     } cases[] = {
-        {"x\x1b[2J.scr", "'x'$'\\033''[2J.scr'"},
-        {"two\nlines.scr", "'two'$'\\n''lines.scr'"},
-        {"caf\xe9.scr", "'caf'$'\\351''.scr'"},
-        {"it's\x07.scr", "'it'\\''s'$'\\a''.scr'"},
+        {"x\x1b[2J.scr", "'x'$'\\033''[2J.scr'"},     {"two\nlines.scr", "'two'$'\\n''lines.scr'"},
+        {"caf\xe9.scr", "'caf'$'\\351''.scr'"},       {"it's\x07.scr", "'it'\\''s'$'\\a''.scr'"},
         {"caf\xc3\xa9 ok.scr", "caf\xc3\xa9 ok.scr"},
     };
     for (const auto& c : cases) {
