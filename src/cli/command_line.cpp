@@ -235,6 +235,9 @@ CommandLine readCommand(const std::vector<std::string>& arguments) {
     readDestination(scan, *command, line.request);
     checkStandardStreams(*command, line.request);
     applyOptions(scan, line.request);
+    if (command->check != nullptr) {
+        command->check(line.request);
+    }
     return line;
 }
 

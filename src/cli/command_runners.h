@@ -17,3 +17,4 @@ bool runJoin(const Request& request, OutputFiles& outputs);
 bool runPng(const Request& request, OutputFiles& outputs);
 bool runExtract(const Request& request, OutputFiles& outputs);
 bool runFromPng(const Request& request, OutputFiles& outputs);
+bool runConvert(const Request& request, OutputFiles& outputs);

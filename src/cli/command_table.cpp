@@ -5,6 +5,7 @@
 #include "cli/command_runners.h"
 #include "cli/usage_problem.h"
 #include "screen/palettes.h"
+#include "screen/picture_conversion.h"
 
 namespace {
 
@@ -61,7 +62,32 @@ void applyPalette(Request& request, const std::string& value) {
         }
         failUsage("--palette " + quoted(value) + " is not one of " + known);
     }
-    request.png.palette = value;
+    request.palette = value;
+}
+
+std::vector<std::string_view> ditherChoices() {
+    const std::span<const std::string_view> names = ditherNames();
+    return {names.begin(), names.end()};
+}
+
+void applyDither(Request& request, const std::string& value) {
+    if (!ditherNamed(value)) {
+        std::string known;
+        for (const std::string_view name : ditherNames()) {
+            known += (known.empty() ? "" : ", ") + std::string(name);
+        }
+        failUsage("--dither " + quoted(value) + " is not one of " + known);
+    }
+    request.convert.dither = value;
+}
+
+// --fit, --fill and --stretch: one of them at most.
+void applyGeometry(Request& request, const std::string& geometry) {
+    if (request.convert.geometryGiven) {
+        failUsage("--fit, --fill and --stretch exclude each other");
+    }
+    request.convert.geometryGiven = true;
+    request.convert.geometry = geometry;
 }
 
 constexpr OptionSpec Options[] = {
@@ -80,6 +106,19 @@ constexpr OptionSpec Options[] = {
      nullptr, applyGrid},
     {"--highlight", "CX,CY", ValueKind::Cell,
      "the cell in column CX and row CY in complemented colours", nullptr, applyHighlight},
+    {"--fit", "", ValueKind::None,
+     "scale the whole picture into 256 x 192, in proportion, centred on black (the default)",
+     nullptr, [](Request& request, const std::string&) { applyGeometry(request, "fit"); }},
+    {"--fill", "", ValueKind::None,
+     "scale the picture to cover 256 x 192, in proportion, and keep its centre", nullptr,
+     [](Request& request, const std::string&) { applyGeometry(request, "fill"); }},
+    {"--stretch", "", ValueKind::None, "scale the picture to 256 x 192 whatever its proportions",
+     nullptr, [](Request& request, const std::string&) { applyGeometry(request, "stretch"); }},
+    {"--dither", "NAME", ValueKind::Choice,
+     "none (the default), floyd-steinberg, atkinson or ordered", ditherChoices, applyDither},
+    {"--png", "", ValueKind::None,
+     "also write the result's picture as a PNG image, the screen's name with .png added", nullptr,
+     [](Request& request, const std::string&) { request.convert.png = true; }},
     {"--palette", "NAME", ValueKind::Choice,
      "the colours' levels: scrfix (this program's 127 and 255, the default), fuse (192 and 255, "
      "as most emulators show them), skoolkit or wikipedia",
@@ -88,6 +127,16 @@ constexpr OptionSpec Options[] = {
 
 constexpr std::string_view PngOptionNames[] = {"--mono", "--scale", "--grid", "--highlight",
                                                "--palette"};
+
+constexpr std::string_view ConvertOptionNames[] = {"--fit",     "--fill",   "--stretch",
+                                                   "--palette", "--dither", "--png"};
+
+// The picture of a screen on standard output has nowhere to go.
+void checkConvert(const Request& request) {
+    if (request.convert.png && request.output == "-") {
+        failUsage("--png writes a file beside the screen's: give -o OUT, not -o -");
+    }
+}
 
 constexpr CommandSpec Commands[] = {
     {
@@ -103,6 +152,7 @@ constexpr CommandSpec Commands[] = {
         .help = R"(One line per screen: its number of distinct attributes, the cells whose
 ink equals their paper, the bright and flash cells, and how many cells
 Optimize would re-encode.)",
+        .check = nullptr,
         .run = runInfo,
     },
     {
@@ -117,6 +167,7 @@ Optimize would re-encode.)",
         .options = {},
         .help = R"(Re-encode cells so that a colour shared by neighbouring cells of a row
 is ink in both or paper in both.)",
+        .check = nullptr,
         .run = runOptimize,
     },
     {
@@ -130,6 +181,7 @@ is ink in both or paper in both.)",
         .destination = Destination::OutputFolderOrInPlace,
         .options = {},
         .help = R"(Re-encode every cell: bitmap inverted, ink and paper exchanged.)",
+        .check = nullptr,
         .run = runInvert,
     },
     {
@@ -143,6 +195,7 @@ is ink in both or paper in both.)",
         .destination = Destination::OutputFolderOrInPlace,
         .options = {},
         .help = R"(Re-encode the cell in column CX (0-31) and row CY (0-23).)",
+        .check = nullptr,
         .run = runFlip,
     },
     {
@@ -157,6 +210,7 @@ is ink in both or paper in both.)",
         .options = {},
         .help = R"(Write the bitmap to NAME.screen and the attributes to NAME.attr, NAME
 being FILE's name without its folder, into DIR or the current folder.)",
+        .check = nullptr,
         .run = runSplit,
     },
     {
@@ -171,6 +225,7 @@ being FILE's name without its folder, into DIR or the current folder.)",
         .options = {},
         .help = R"(Put a 6144-byte bitmap file and a 768-byte attribute file together
 into the screen file OUT.)",
+        .check = nullptr,
         .run = runJoin,
     },
     {
@@ -190,6 +245,7 @@ current folder (-o names it when there is one FILE): in colour, or with
 pixels (1 to 8, default 1); with --grid a blue line along the top and
 left edge of every cell; with --highlight one cell in complemented
 colours.)",
+        .check = nullptr,
         .run = runPng,
     },
     {
@@ -216,6 +272,7 @@ NAME-3.scr, ...; a tape without one fails. The extension, in any
 case, chooses the type; a file with another extension is read when
 libspectrum identifies it as one of the five. A damaged, truncated or
 compressed file gives no file.)",
+        .check = nullptr,
         .run = runExtract,
     },
     {
@@ -258,7 +315,56 @@ transparent pixel, a colour far from every Spectrum colour, or a cell
 of three colours or of bright and non-bright colours, gives no file;
 a cell's failure names the first failing cell as (CX, CY) and how
 many fail.)",
+        .check = nullptr,
         .run = runFromPng,
+    },
+    {
+        .name = "convert",
+        .summary = "turn any picture into the screen that shows it best",
+        .synopsis = "IMAGE... [-o OUT | -d DIR] [--fit | --fill | --stretch] [--palette NAME] "
+                    "[--dither NAME] [--png]",
+        .reads = "png jpg jpeg gif bmp webp tif tiff",
+        .operands = -1,
+        .operandsNeeded = "at least one IMAGE",
+        .readOperands = nullptr,
+        .destination = Destination::OutputOrFolder,
+        .options = ConvertOptionNames,
+        .help = R"(Turn each picture (PNG, JPEG, GIF's first frame, BMP, WebP or TIFF,
+read by libvips, which convert loads when it runs) into a screen file,
+NAME.scr in DIR or the current folder, NAME being the picture's name
+without its folder and its last extension (-o names it when there is one
+IMAGE). The picture is turned as its EXIF orientation says, composited
+over black where it is transparent, and scaled to 256 x 192 in linear
+light (--fit, the default: whole and in proportion, centred on black;
+--fill: covering the screen, the centre kept; --stretch: whatever its
+proportions). Each pixel's error is the CIEDE2000 difference between the
+scaled picture's colour and the colour shown, both in CIELAB under D65,
+with the colours at the palette's levels (--palette, default fuse: 192
+and 255, as most emulators show them).
+  --dither none (the default): every legal attribute of each cell is
+    tried: bright off or on, times every pair of the eight colours, one
+    colour twice included; each pixel shows the nearer colour of the
+    pair, and the attribute of least error over the cell's 64 pixels is
+    kept. No other attribute gives that cell a lower error.
+  --dither floyd-steinberg, atkinson or ordered: a cell's pair is chosen
+    by how the cell looks once dithered with it. Every legal pair is
+    rated by how well mixtures of its two colours can give the cell's
+    pixels; the 16 best rated are each dithered over the cell, and the
+    one whose dithered cell, blurred (Gaussian, sigma 1 pixel, in linear
+    light), differs least from the picture blurred alike is kept. Floyd-
+    Steinberg and Atkinson carry each pixel's remaining error on to the
+    pixels after it, across cell borders; ordered compares each pixel
+    with an 8 x 8 Bayer threshold.
+Which colour is ink follows from-png's rule, so Optimize finds nothing
+to re-encode; nothing flashes. One line per picture on standard output
+(standard error when the screen goes there): its name, its size, the
+mean error per pixel and the mean error of both pictures blurred, which
+is how a dithered screen is seen from a distance. --png also writes the
+screen's picture as NAME.scr.png. A file that is not one of the six
+formats, a picture of no pixels or of more than 100 million, gives no
+file.)",
+        .check = checkConvert,
+        .run = runConvert,
     },
 };
 

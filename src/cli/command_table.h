@@ -72,6 +72,9 @@ struct CommandSpec {
     std::span<const std::string_view> options;
     // Its description for the help, lines of at most 72 characters.
     std::string_view help;
+    // Checks what its options and destination allow together, once they are
+    // read; throws UsageProblem. Null when there is nothing to check.
+    void (*check)(const Request& request);
     // Runs it over the request's inputs; false when any file failed.
     bool (*run)(const Request& request, OutputFiles& outputs);
 };

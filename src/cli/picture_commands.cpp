@@ -9,6 +9,7 @@
 #include "cli/reports.h"
 #include "files/png_screen.h"
 #include "screen/layout.h"
+#include "screen/palettes.h"
 
 bool runPng(const Request& request, OutputFiles& outputs) {
     // A folder that cannot take the pictures fails the run before any input is read.
@@ -21,7 +22,9 @@ bool runPng(const Request& request, OutputFiles& outputs) {
             return false;
         }
         const std::string output = outputFor(request, defaultPngName(path));
-        const Bytes png = screenPng(screen.image, request.png);
+        const Bytes png =
+            screenPng(screen.image, request.png,
+                      *paletteNamed(request.palette.value_or(std::string(DefaultPngPalette))));
         if (png.empty()) {
             reportFileFailure(output, "the picture could not be made");
             return false;

@@ -7,7 +7,6 @@
 #include "platform/pictures.h"
 #include "platform/text.h"
 #include "screen/layout.h"
-#include "screen/palettes.h"
 
 namespace {
 
@@ -43,15 +42,14 @@ RgbImage rgbOf(const PictureView& picture, const Palette& palette) {
 
 }  // namespace
 
-std::vector<std::uint8_t> screenPng(ScreenView image, const PngOptions& options) {
+std::vector<std::uint8_t> screenPng(ScreenView image, const PngOptions& options,
+                                    const Palette& palette) {
     try {
         Picture picture(ScreenWidth * options.scale, ScreenHeight * options.scale);
         const PaneStyle style{options.mono ? PaneKind::Mono : PaneKind::Colour, options.column,
                               options.row, options.grid, options.scale};
         renderPane(image, style, picture.span());
-        const Palette* palette = paletteNamed(options.palette);
-        return palette == nullptr ? std::vector<std::uint8_t>()
-                                  : encodePng(rgbOf(picture.view(), *palette));
+        return encodePng(rgbOf(picture.view(), palette));
     } catch (const std::bad_alloc&) {
         return {};
     }

@@ -10,6 +10,10 @@ void reportFileFailure(const std::string& file, const std::string& reason) {
     std::cerr << "scrfix-cli: " << printable(file) << ": " << reason << "\n";
 }
 
+void reportNote(const std::string& line) {
+    std::cerr << line << "\n";
+}
+
 std::string screenInfoLine(const std::string& file, bool behindHeader,
                            const ScreenSummary& summary) {
     std::ostringstream line;

@@ -2,6 +2,7 @@
 // files, where its results go and the options that shape them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,14 @@ struct PngOptions {
     // The highlighted cell; -1, -1 for none.
     int column = -1;
     int row = -1;
-    // The name of the palette whose levels the picture takes.
-    std::string palette = "scrfix";
+};
+
+struct ConvertOptions {
+    std::string geometry = "fit";
+    bool geometryGiven = false;
+    std::string dither = "none";
+    // Also the result's picture, as a PNG file beside the screen.
+    bool png = false;
 };
 
 struct Request {
@@ -32,4 +39,7 @@ struct Request {
     int column = 0;
     int row = 0;
     PngOptions png;
+    ConvertOptions convert;
+    // --palette: the levels of the colours; each command has its own default.
+    std::optional<std::string> palette;
 };
