@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "files/zx0_parse.h"
-
 namespace {
 
 constexpr unsigned EndHighPart = 256;
@@ -265,11 +263,16 @@ class Decoder {
 }  // namespace
 
 std::vector<std::uint8_t> encodeZx0(std::span<const std::uint8_t> data, Zx0Version version) {
+    return zx0StreamOf(data, optimalZx0Parse(data).blocks, version);
+}
+
+std::vector<std::uint8_t> zx0StreamOf(std::span<const std::uint8_t> data,
+                                      std::span<const Zx0Block> blocks, Zx0Version version) {
     const bool invert = version == Zx0Version::Current;
     StreamWriter out;
     std::size_t position = 0;
     bool first = true;
-    for (const Zx0Block& block : optimalZx0Parse(data).blocks) {
+    for (const Zx0Block& block : blocks) {
         const auto length = static_cast<unsigned>(block.length);
         switch (block.kind) {
             case Zx0BlockKind::Literals:

@@ -25,12 +25,20 @@
 #include <string>
 #include <vector>
 
+#include "files/zx0_parse.h"
+
 enum class Zx0Version { Classic, Current };
 
 // The shortest stream of `data` (at least one byte): optimal among all
 // valid streams with offsets up to 32640.
 std::vector<std::uint8_t> encodeZx0(std::span<const std::uint8_t> data,
                                     Zx0Version version = Zx0Version::Current);
+
+// The stream of `data` made of `blocks` (a valid parse of it, such as
+// Zx0Parser::blocks() gives).
+std::vector<std::uint8_t> zx0StreamOf(std::span<const std::uint8_t> data,
+                                      std::span<const Zx0Block> blocks,
+                                      Zx0Version version = Zx0Version::Current);
 
 struct Zx0Decoded {
     std::vector<std::uint8_t> bytes;

@@ -91,27 +91,28 @@ Cost level(const CopyState& s) {
 }
 
 // Writes to the parser's state, undone in reverse order on backToMark().
+// Trials write a lot, so the entries live in a buffer that only grows.
 class UndoLog {
   public:
     [[gnu::always_inline]] void set(std::int32_t& slot, std::int32_t value) {
         if (active_) [[unlikely]] {
-            entries_.push_back({&slot, slot});
+            record(slot);
         }
         slot = value;
     }
     void start() {
-        entries_.clear();
+        used_ = 0;
         active_ = true;
     }
     void stop() {
-        entries_.clear();
+        used_ = 0;
         active_ = false;
     }
     void undo() {
-        for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
-            *entry->slot = entry->old;
+        while (used_ > 0) {
+            --used_;
+            *entries_[used_].slot = entries_[used_].old;
         }
-        entries_.clear();
     }
 
   private:
@@ -119,7 +120,16 @@ class UndoLog {
         std::int32_t* slot;
         std::int32_t old;
     };
+
+    void record(std::int32_t& slot) {
+        if (used_ == entries_.size()) {
+            entries_.resize(std::max<std::size_t>(4096, 2 * entries_.size()));
+        }
+        entries_[used_++] = {&slot, slot};
+    }
+
     std::vector<Entry> entries_;
+    std::size_t used_ = 0;
     bool active_ = false;
 };
 
@@ -629,6 +639,16 @@ Zx0Parser::State::Replayed Zx0Parser::State::replayOffset(int offset) const {
     Replayed replayed;
     auto& runs = replayed.runs;
     const int k = offsetClass(offset);
+    // The copy states literals may start from, kept as the forward pass
+    // keeps them (CopyStates), each with the run it ends.
+    struct Source {
+        CopyState state;
+        int run;
+    };
+    std::vector<Source> sources;
+    if (offset == 1) {
+        sources.push_back({{-1, FirstLiterals}, -1});
+    }
     for (int p = offset; p < size; ++p) {
         const auto at = static_cast<std::size_t>(p);
         if (data[at] != data[at - static_cast<std::size_t>(offset)]) {
@@ -640,14 +660,11 @@ Zx0Parser::State::Replayed Zx0Parser::State::replayOffset(int offset) const {
             ++end;
         }
         Replayed::Run run{p, end, Infinite, -1, Infinite, {}};
-        if (offset == 1) {
-            run.literals = gammaBits(p) + 8 * p;  // the first literals
-        }
-        for (std::size_t r = 0; r < runs.size(); ++r) {
-            const Cost cost = runs[r].copy + literalBits(p - runs[r].end);
+        for (const Source& source : sources) {
+            const Cost cost = source.state.cost + literalBits(p - source.state.end);
             if (cost < run.literals) {
                 run.literals = cost;
-                run.literalsFrom = static_cast<int>(r);
+                run.literalsFrom = source.run;
             }
         }
         if (run.literals < Infinite) {
@@ -660,6 +677,15 @@ Zx0Parser::State::Replayed Zx0Parser::State::replayOffset(int offset) const {
             if (cost < run.copy) {
                 run.copy = cost;
                 run.copyChoice = {j, offset, false};
+            }
+        }
+        if (run.copy < Infinite) {
+            const CopyState state{run.copy, end};
+            while (!sources.empty() && level(sources.back().state) >= level(state)) {
+                sources.pop_back();
+            }
+            if (sources.empty() || level(state) < level(sources.front().state) + span) {
+                sources.push_back({state, static_cast<int>(runs.size())});
             }
         }
         runs.push_back(run);
