@@ -46,6 +46,7 @@ class EncodingSearch {
     Screen run();
 
   private:
+    void startFromClearBitmap(int cell);
     void walk();
     void chooseForm(int position, int cell);
     void chooseFreeByte(int position);
@@ -85,12 +86,38 @@ EncodingSearch::EncodingSearch(const Screen& screen, const SearchSettings& setti
     for (int cell = 0; cell < Cells; ++cell) {
         forms_[static_cast<std::size_t>(cell)] = cellForms(screen, cellColumn(cell), cellRow(cell));
         chosen_[static_cast<std::size_t>(cell)] = forms_[static_cast<std::size_t>(cell)].current;
+        startFromClearBitmap(cell);
     }
     // Distances back in the stream to the same row of the cell before, the
     // cell above, and the cell to the left (RCS), or to the byte before,
     // the cell above and the pixel line above (linear).
     byteDistances_ = settings.order == ScreenOrder::Rcs ? std::array<int, 3>{1, 8, 64}
                                                         : std::array<int, 3>{1, 32, 256};
+}
+
+// A cell whose bitmap cannot be seen (its ink and paper look alike) starts
+// from the clear bitmap, which its attribute allows too: the bits it holds
+// are often not a picture at all, and one byte at a time (as linear order
+// meets them) no single clear byte would look cheaper.
+void EncodingSearch::startFromClearBitmap(int cell) {
+    const auto c = static_cast<std::size_t>(cell);
+    const CellForms& forms = forms_[c];
+    if (!forms.forms[static_cast<std::size_t>(chosen_[c])].anyBitmap) {
+        return;
+    }
+    const std::array<std::uint8_t, 8> clear{};
+    const std::uint8_t attribute = screen_[static_cast<std::size_t>(AttributeStart + cell)];
+    for (std::size_t f = 0; f < forms.forms.size(); ++f) {
+        if (!forms.forms[f].anyBitmap && forms.forms[f].rows == clear &&
+            forms.forms[f].attributes.test(attribute)) {
+            chosen_[c] = static_cast<int>(f);
+            for (int r = 0; r < 8; ++r) {
+                screen_[static_cast<std::size_t>(
+                    cellRowOffset(cellColumn(cell), cellRow(cell), r))] = 0;
+            }
+            return;
+        }
+    }
 }
 
 Screen EncodingSearch::run() {
