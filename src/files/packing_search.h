@@ -25,7 +25,7 @@ struct SearchSettings {
     ScreenOrder order = ScreenOrder::Linear;
     // How far back copies are looked for while searching: a shorter reach
     // is faster and sees most of what matters.
-    int reach = 1024;
+    int reach = 512;
     int formLookahead = 16;  // bytes weighed after a cell's first byte
     int byteLookahead = 4;   // bytes weighed after a free bitmap byte
     int keepMargin = 5;      // bits a change must save

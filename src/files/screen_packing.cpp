@@ -12,16 +12,19 @@
 namespace {
 
 // The searches of each effort level, all of which run; what they find is
-// measured exactly and the shortest kept.
+// measured exactly and the shortest kept. The default looks 512 bytes back,
+// which keeps nearly all of what looking further finds, in half the time.
 std::vector<SearchSettings> searchesFor(ScreenOrder order, int effort) {
     SearchSettings base;
     base.order = order;
+    base.reach = 512;
     base.formLookahead = order == ScreenOrder::Rcs ? 15 : 16;
     std::vector<SearchSettings> searches{base};
     if (effort >= 2) {
         SearchSettings further = base;
-        further.reach = 4096;
-        further.passes = 2;
+        further.reach = 2048;
+        searches.push_back(further);
+        further.keepMargin = 2;
         searches.push_back(further);
     }
     if (effort >= 3) {
@@ -70,7 +73,11 @@ PackedScreen packScreen(const Screen& screen, const PackSettings& settings) {
     best.blocks = parser.blocks();
     if (!settings.asIs) {
         for (const SearchSettings& search : searchesFor(settings.order, settings.effort)) {
-            Measured found = measure(searchEncoding(screen, search), settings.order, parser);
+            const Screen encoding = searchEncoding(screen, search);
+            if (encoding == best.screen) {
+                continue;
+            }
+            Measured found = measure(encoding, settings.order, parser);
             if (found.bits < best.bits) {
                 best = std::move(found);
                 best.blocks = parser.blocks();
