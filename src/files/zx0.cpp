@@ -106,10 +106,10 @@ const char* const Truncated = "truncated ZX0 stream";
 
 class Decoder {
   public:
-    Decoder(std::span<const std::uint8_t> stream, std::size_t limit, Zx0Version version)
-        : in_(stream), limit_(limit), invert_(version == Zx0Version::Current) {}
+    Decoder(std::span<const std::uint8_t> stream, std::span<std::uint8_t> room, Zx0Version version)
+        : in_(stream), room_(room), invert_(version == Zx0Version::Current) {}
 
-    Zx0Decoded run() {
+    Zx0DecodedInto run() {
         bool afterLiterals = true;
         if (!literals()) {
             return fail();
@@ -130,7 +130,7 @@ class Decoder {
                 afterLiterals = false;
             } else if (afterLiterals) {
                 std::size_t length = 0;
-                if (!length_(length, nullptr) || !copy(lastOffset_, length)) {
+                if (!lengthCode(length, nullptr) || !copy(lastOffset_, length)) {
                     return fail();
                 }
                 afterLiterals = false;
@@ -144,15 +144,17 @@ class Decoder {
         if (!in_.atEnd()) {
             return fail("bytes after the end of the ZX0 stream");
         }
-        return {std::move(out_), ""};
+        return {size_, ""};
     }
 
   private:
-    Zx0Decoded fail(const std::string& problem) {
+    Zx0DecodedInto fail(const std::string& problem) {
         problem_ = problem;
         return fail();
     }
-    Zx0Decoded fail() { return {{}, problem_}; }
+    Zx0DecodedInto fail() { return {0, problem_}; }
+
+    std::size_t room() const { return room_.size() - size_; }
 
     // A gamma code; values beyond `cap` stop the reading as soon as they
     // exceed it. `first` is a bit already read, when there is one.
@@ -185,30 +187,29 @@ class Decoder {
         }
     }
 
-    bool length_(std::size_t& length, const bool* first) {
-        return gamma(length, limit_ + 1, false, first, tooLong());
+    bool lengthCode(std::size_t& length, const bool* first) {
+        return gamma(length, room_.size() + 1, false, first, tooLong());
     }
 
     std::string tooLong() const {
-        return "ZX0 stream decodes to more than " + std::to_string(limit_) + " bytes";
+        return "ZX0 stream decodes to more than " + std::to_string(room_.size()) + " bytes";
     }
 
     bool literals() {
         std::size_t length = 0;
-        if (!length_(length, nullptr)) {
+        if (!lengthCode(length, nullptr)) {
             return false;
         }
-        if (length > limit_ - out_.size()) {
+        if (length > room()) {
             problem_ = tooLong();
             return false;
         }
         for (std::size_t t = 0; t < length; ++t) {
-            std::uint8_t value = 0;
-            if (!in_.byte(value)) {
+            if (!in_.byte(room_[size_])) {
                 problem_ = Truncated;
                 return false;
             }
-            out_.push_back(value);
+            ++size_;
         }
         return true;
     }
@@ -229,7 +230,7 @@ class Decoder {
         }
         const bool first = (low & 1) != 0;
         std::size_t length = 0;
-        if (!length_(length, &first)) {
+        if (!lengthCode(length, &first)) {
             return false;
         }
         lastOffset_ = 128 * high - (low >> 1);
@@ -237,25 +238,24 @@ class Decoder {
     }
 
     bool copy(std::size_t offset, std::size_t length) {
-        if (offset > out_.size()) {
+        if (offset > size_) {
             problem_ = "ZX0 stream copies from before its start";
             return false;
         }
-        if (length > limit_ - out_.size()) {
+        if (length > room()) {
             problem_ = tooLong();
             return false;
         }
-        for (std::size_t t = 0; t < length; ++t) {
-            const std::uint8_t value = out_[out_.size() - offset];
-            out_.push_back(value);
+        for (std::size_t t = 0; t < length; ++t, ++size_) {
+            room_[size_] = room_[size_ - offset];
         }
         return true;
     }
 
     StreamReader in_;
-    std::size_t limit_;
+    std::span<std::uint8_t> room_;
+    std::size_t size_ = 0;
     bool invert_;
-    std::vector<std::uint8_t> out_;
     std::size_t lastOffset_ = 1;
     std::string problem_;
 };
@@ -301,5 +301,13 @@ std::vector<std::uint8_t> zx0StreamOf(std::span<const std::uint8_t> data,
 }
 
 Zx0Decoded decodeZx0(std::span<const std::uint8_t> stream, std::size_t limit, Zx0Version version) {
-    return Decoder(stream, limit, version).run();
+    std::vector<std::uint8_t> room(limit);
+    const Zx0DecodedInto decoded = decodeZx0Into(stream, room, version);
+    room.resize(decoded.size);
+    return {std::move(room), decoded.problem};
+}
+
+Zx0DecodedInto decodeZx0Into(std::span<const std::uint8_t> stream, std::span<std::uint8_t> room,
+                             Zx0Version version) {
+    return Decoder(stream, room, version).run();
 }

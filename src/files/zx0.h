@@ -48,6 +48,16 @@ struct Zx0Decoded {
 };
 
 // The bytes of `stream`, which must decode to at most `limit` bytes and end
-// exactly at its end marker. Never writes more than `limit` bytes.
+// exactly at its end marker. Room for `limit` bytes is taken at the start.
 Zx0Decoded decodeZx0(std::span<const std::uint8_t> stream, std::size_t limit,
                      Zx0Version version = Zx0Version::Current);
+
+struct Zx0DecodedInto {
+    std::size_t size = 0;  // bytes written to the room
+    std::string problem;   // as in Zx0Decoded; `size` is 0 then
+};
+
+// The same, decoding into `room`, whose size is the limit; nothing is ever
+// written past it.
+Zx0DecodedInto decodeZx0Into(std::span<const std::uint8_t> stream, std::span<std::uint8_t> room,
+                             Zx0Version version = Zx0Version::Current);

@@ -338,7 +338,7 @@ struct Zx0Parser::State {
     std::vector<CopyState> copiesFar;
     // For each offset class and boundary, how many runs that started there
     // go on; and the earliest boundary that may still have some.
-    std::array<std::vector<std::int32_t>, OffsetClasses> liveRuns;
+    std::vector<std::array<std::int32_t, OffsetClasses>> liveRuns;  // by start, then class
     std::array<std::int32_t, OffsetClasses> earliestLive{};
     // Runs whose last-offset copies may win (fact 3): offset and start.
     std::vector<std::pair<int, int>> followed;
@@ -374,9 +374,7 @@ Zx0Parser::State::State(std::size_t capacity_, int reach)
       ends(static_cast<std::size_t>(maxOffset) + 1),
       farEnds((static_cast<std::size_t>(maxOffset) + 1) * static_cast<std::size_t>(span)),
       copiesFar(static_cast<std::size_t>(span)) {
-    for (auto& live : liveRuns) {
-        live.resize(capacity + 1);
-    }
+    liveRuns.resize(capacity + 1);
     followed.reserve(static_cast<std::size_t>(maxOffset) + 1);
     clear();
 }
@@ -390,9 +388,7 @@ void Zx0Parser::State::clear() {
     std::fill(runs.begin(), runs.end(), OffsetRun{-1, NotWorkedOut});
     std::fill(ends.begin(), ends.end(), CopyStateList{});
     copiesList = {};
-    for (auto& live : liveRuns) {
-        std::fill(live.begin(), live.end(), 0);
-    }
+    std::fill(liveRuns.begin(), liveRuns.end(), std::array<std::int32_t, OffsetClasses>{});
     earliestLive.fill(0);
     followed.clear();
     buckets = {};
@@ -469,7 +465,7 @@ void Zx0Parser::State::endRuns(int boundary) {
             const OffsetRun run = runs[static_cast<std::size_t>(offset)];
             const int k = offsetClass(offset);
             std::int32_t& live =
-                liveRuns[static_cast<std::size_t>(k)][static_cast<std::size_t>(run.start)];
+                liveRuns[static_cast<std::size_t>(run.start)][static_cast<std::size_t>(k)];
             log.set(live, live - 1);
             Cost cost = Infinite;
             if (end - run.start == 1) {
@@ -496,12 +492,14 @@ void Zx0Parser::State::endRuns(int boundary) {
 void Zx0Parser::State::reachByCopies(int boundary) {
     int longest = 1;
     for (int k = 0; k < OffsetClasses; ++k) {
-        const auto& live = liveRuns[static_cast<std::size_t>(k)];
+        const auto live = [&](int start) {
+            return liveRuns[static_cast<std::size_t>(start)][static_cast<std::size_t>(k)];
+        };
         std::int32_t& start = earliestLive[static_cast<std::size_t>(k)];
-        while (start < boundary - 1 && live[static_cast<std::size_t>(start)] == 0) {
+        while (start < boundary - 1 && live(start) == 0) {
             ++start;
         }
-        if (live[static_cast<std::size_t>(start)] == 0) {
+        if (live(start) == 0) {
             continue;
         }
         if (boundary - start <= longest) {
@@ -563,7 +561,7 @@ void Zx0Parser::State::startRuns(int boundary) {
     }
     for (std::size_t k = 0; k < OffsetClasses; ++k) {
         if (started[k] != 0) {
-            log.set(liveRuns[k][static_cast<std::size_t>(start)], started[k]);
+            log.set(liveRuns[static_cast<std::size_t>(start)][k], started[k]);
         }
     }
 }
