@@ -197,6 +197,7 @@ void EncodingSearch::chooseForm(int position, int cell) {
             best = a;
         }
     }
+    parser_.dropMark();
     applyForm(cell, alternatives[best].form, alternatives[best].rows);
     if (alternatives[best].form == standingForm && alternatives[best].rows == standing) {
         screen_[static_cast<std::size_t>(AttributeStart + cell)] = standingAttribute;
@@ -230,6 +231,7 @@ void EncodingSearch::chooseFreeByte(int position) {
             best = values[v];
         }
     }
+    parser_.dropMark();
     slot = best;
 }
 
@@ -260,6 +262,7 @@ void EncodingSearch::chooseAttribute(int cell) {
             best = static_cast<std::uint8_t>(value);
         }
     }
+    parser_.dropMark();
     slot = best;
 }
 

@@ -815,6 +815,11 @@ void Zx0Parser::backToMark() {
     }
 }
 
+void Zx0Parser::dropMark() {
+    state_->log.stop();
+    state_->mark.size = -1;
+}
+
 Zx0Parse optimalZx0Parse(std::span<const std::uint8_t> data) {
     Zx0Parser parser(data.size());
     parser.append(data);

@@ -62,9 +62,11 @@ class Zx0Parser {
 
     // Trials: mark() remembers the parser as it is; backToMark() forgets
     // every byte appended since and makes it so again, as often as wanted,
-    // until the next mark() or clear().
+    // until dropMark(), the next mark() or clear(). Until then every change
+    // is recorded, so a mark is best dropped when the trials are over.
     void mark();
     void backToMark();
+    void dropMark();
 
   private:
     struct State;
