@@ -19,8 +19,9 @@ namespace {
 std::string reportLine(const std::string& path, const ScaledPicture& picture,
                        const ConvertedScreen& converted) {
     char figures[160];
-    std::snprintf(figures, sizeof figures, ": %d x %d; mean error %.2f, blurred %.2f (CIEDE2000 a pixel)",
-                  picture.width, picture.height, converted.meanError, converted.meanBlurredError);
+    std::snprintf(figures, sizeof figures,
+                  ": %d x %d; mean error %.2f, blurred %.2f (CIEDE2000 a pixel)", picture.width,
+                  picture.height, converted.meanError, converted.meanBlurredError);
     return printable(path) + figures;
 }
 

@@ -37,7 +37,8 @@ Bytes hugeHeaderOnly() {
     // or refuses: either way the picture must give no file.
     for (const auto& [at, value] : {std::pair{16, 20000u}, std::pair{20, 5001u}}) {
         for (int i = 0; i < 4; ++i) {
-            png[static_cast<std::size_t>(at + i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+            png[static_cast<std::size_t>(at + i)] =
+                static_cast<std::uint8_t>(value >> (24 - 8 * i));
         }
     }
     return png;
@@ -100,7 +101,8 @@ TEST_F(Convert, OptionsThatCannotGoTogetherAreUsageErrors) {
         std::vector<std::string> arguments;
         std::string problem;
     } cases[] = {
-        {{"convert", "photo.png", "--fit", "--fill"}, "--fit, --fill and --stretch exclude each other"},
+        {{"convert", "photo.png", "--fit", "--fill"},
+         "--fit, --fill and --stretch exclude each other"},
         {{"convert", "photo.png", "--dither", "noise"},
          "--dither \"noise\" is not one of none, floyd-steinberg, atkinson, ordered"},
         {{"convert", "photo.png", "--png", "-o", "-"},
