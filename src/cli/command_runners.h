@@ -18,3 +18,5 @@ bool runPng(const Request& request, OutputFiles& outputs);
 bool runExtract(const Request& request, OutputFiles& outputs);
 bool runFromPng(const Request& request, OutputFiles& outputs);
 bool runConvert(const Request& request, OutputFiles& outputs);
+bool runPack(const Request& request, OutputFiles& outputs);
+bool runUnpack(const Request& request, OutputFiles& outputs);

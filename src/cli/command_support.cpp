@@ -5,9 +5,6 @@
 
 namespace {
 
-// No snapshot, tape or picture comes near this; a larger file is not read.
-constexpr std::int64_t LargestImport = std::int64_t{64} << 20;
-
 // The bytes of an input that was read, or its problem reported.
 bool takeInput(const std::string& path, SizedInput input, Bytes& bytes) {
     if (!input.problem.empty()) {
@@ -39,8 +36,9 @@ bool readPart(const std::string& path, std::int64_t size, const std::string& kin
     return takeInput(path, readSizedInput(path, size, kind), bytes);
 }
 
-bool readImport(const std::string& path, const std::string& kind, Bytes& bytes) {
-    return takeInput(path, readWholeInput(path, LargestImport, kind), bytes);
+bool readImport(const std::string& path, const std::string& kind, Bytes& bytes,
+                std::int64_t largest) {
+    return takeInput(path, readWholeInput(path, largest, kind), bytes);
 }
 
 bool forEachInput(const Request& request, const std::function<bool(const std::string&)>& step) {

@@ -23,8 +23,10 @@ Bytes fileBytes(const ScreenInput& screen);
 // A file that must hold exactly `size` bytes; `kind` names it in the failure line.
 bool readPart(const std::string& path, std::int64_t size, const std::string& kind, Bytes& bytes);
 
-// A snapshot, tape or picture read whole; `kind` names what it should be.
-bool readImport(const std::string& path, const std::string& kind, Bytes& bytes);
+// A snapshot, tape, picture or stream read whole, of at most `largest`
+// bytes; `kind` names what it should be.
+bool readImport(const std::string& path, const std::string& kind, Bytes& bytes,
+                std::int64_t largest = std::int64_t{64} << 20);
 
 // Runs `step` on every input, whatever the earlier ones gave; true when all succeeded.
 bool forEachInput(const Request& request, const std::function<bool(const std::string&)>& step);

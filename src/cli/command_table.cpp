@@ -90,6 +90,29 @@ void applyGeometry(Request& request, const std::string& geometry) {
     request.convert.geometry = geometry;
 }
 
+std::vector<std::string_view> orders() {
+    return {"linear", "rcs"};
+}
+
+void applyOrder(Request& request, const std::string& value) {
+    if (value != "linear" && value != "rcs") {
+        failUsage("--order " + quoted(value) + " is not linear or rcs");
+    }
+    request.pack.order = value;
+}
+
+std::vector<std::string_view> efforts() {
+    return {"1", "2", "3"};
+}
+
+void applyEffort(Request& request, const std::string& value) {
+    const auto effort = numberIn(value, 1, 3);
+    if (!effort) {
+        failUsage("--effort " + quoted(value) + " is not a number from 1 to 3");
+    }
+    request.pack.effort = *effort;
+}
+
 constexpr OptionSpec Options[] = {
     {"-o", "OUT", ValueKind::File,
      "write the result to OUT (one input file only), or with - to standard output", nullptr,
@@ -119,6 +142,20 @@ constexpr OptionSpec Options[] = {
     {"--png", "", ValueKind::None,
      "also write the result's picture as a PNG image, the screen's name with .png added", nullptr,
      [](Request& request, const std::string&) { request.convert.png = true; }},
+    {"--order", "NAME", ValueKind::Choice,
+     "the bitmap's byte order in the stream: linear, as in memory (the default), or rcs, column "
+     "by column in each third",
+     orders, applyOrder},
+    {"--classic", "", ValueKind::None, "version 1 of ZX0, for older decoders (default version 2)",
+     nullptr, [](Request& request, const std::string&) { request.pack.classic = true; }},
+    {"--as-is", "", ValueKind::None, "the screen's bytes unchanged, just compressed", nullptr,
+     [](Request& request, const std::string&) { request.pack.asIs = true; }},
+    {"--effort", "N", ValueKind::Choice,
+     "how long to search: 1 (the default, well under a second a screen), 2 or 3", efforts,
+     applyEffort},
+    {"--keep-screen", "", ValueKind::None,
+     "also write the screen the stream holds, NAME.packed.scr beside the stream", nullptr,
+     [](Request& request, const std::string&) { request.pack.keepScreen = true; }},
     {"--palette", "NAME", ValueKind::Choice,
      "the colours' levels: scrfix (this program's 127 and 255, the default), fuse (192 and 255, "
      "as most emulators show them), skoolkit or wikipedia",
@@ -130,6 +167,17 @@ constexpr std::string_view PngOptionNames[] = {"--mono", "--scale", "--grid", "-
 
 constexpr std::string_view ConvertOptionNames[] = {"--fit",     "--fill",   "--stretch",
                                                    "--palette", "--dither", "--png"};
+
+constexpr std::string_view PackOptionNames[] = {"--order", "--classic", "--as-is", "--effort",
+                                                "--keep-screen"};
+constexpr std::string_view UnpackOptionNames[] = {"--order", "--classic"};
+
+// The screen beside a stream on standard output has nowhere to go.
+void checkPack(const Request& request) {
+    if (request.pack.keepScreen && request.output == "-") {
+        failUsage("--keep-screen writes a file beside the stream's: give -o OUT, not -o -");
+    }
+}
 
 // The picture of a screen on standard output has nowhere to go.
 void checkConvert(const Request& request) {
@@ -365,6 +413,60 @@ formats, a picture of no pixels or of more than 100 million, gives no
 file.)",
         .check = checkConvert,
         .run = runConvert,
+    },
+    {
+        .name = "pack",
+        .summary = "compress screens into ZX0 streams, smaller than as they are",
+        .synopsis = "FILE... [-o OUT | -d DIR] [--order linear|rcs] [--classic] [--as-is] "
+                    "[--effort N] [--keep-screen]",
+        .reads = "scr",
+        .operands = -1,
+        .operandsNeeded = "at least one FILE",
+        .readOperands = nullptr,
+        .destination = Destination::OutputOrFolder,
+        .options = PackOptionNames,
+        .help = R"(Compress each screen into a ZX0 stream, NAME.zx0 in DIR or the current
+folder, NAME being FILE's name without its folder and its last extension
+(-o names it when there is one FILE): a bare stream, as games keep their
+screens, which the format's own Z80 decoders unpack into screen memory;
+version 2 of the format, or version 1 with --classic. The encoder is
+optimal: no valid stream with offsets up to 32640 is shorter.
+A screen shows the same picture in many encodings: which of a cell's two
+colours is ink, the bitmap of a cell whose ink equals its paper, the ink
+of a clear cell and the paper of a full one when they do not flash, the
+bright bit where all a cell shows is black, the flash bit where ink
+equals paper. pack searches them for the one whose stream is shortest,
+measured with the encoder itself, and keeps the screen as it is when
+nothing is shorter (--as-is: no search). The stream holds a screen that
+shows exactly the input's picture in both flash phases: every stream is
+decoded again and compared before it is written. --keep-screen also
+writes that screen as NAME.packed.scr (a +3DOS header kept), so that
+screen and stream match. --order rcs stores the bitmap column by column
+in each third, which compresses better and needs a decoder that knows
+that order. One line per screen on standard output (standard error when
+the stream goes there): the name, 6912 -> the stream's bytes, their share
+of 6912, and how many cells were re-encoded.)",
+        .check = checkPack,
+        .run = runPack,
+    },
+    {
+        .name = "unpack",
+        .summary = "decode ZX0 streams back into screen files",
+        .synopsis = "FILE... [-o OUT | -d DIR] [--order linear|rcs] [--classic]",
+        .reads = "zx0",
+        .operands = -1,
+        .operandsNeeded = "at least one FILE",
+        .readOperands = nullptr,
+        .destination = Destination::OutputOrFolder,
+        .options = UnpackOptionNames,
+        .help = R"(Decode each ZX0 stream back into a screen file, NAME.scr in DIR or the
+current folder, NAME being FILE's name without its folder and its last
+extension (-o names it when there is one FILE), taking --order and
+--classic as pack does. A stream that is damaged (cut short, copying from
+before its start, with bytes after its end) or that does not hold exactly
+6912 bytes gives no file.)",
+        .check = nullptr,
+        .run = runUnpack,
     },
 };
 

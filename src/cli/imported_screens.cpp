@@ -26,9 +26,17 @@ bool endsWithPng(const std::string& name) {
 
 }  // namespace
 
-std::string extractedScreenName(const std::string& path) {
+std::string renamedFile(const std::string& path, const std::string& ending) {
     const std::string name = filePart(path);
-    return name.substr(0, extensionStart(name)) + ".scr";
+    return name.substr(0, extensionStart(name)) + ending;
+}
+
+std::string withEnding(const std::string& path, const std::string& ending) {
+    return path.substr(0, extensionStart(path)) + ending;
+}
+
+std::string extractedScreenName(const std::string& path) {
+    return renamedFile(path, ".scr");
 }
 
 std::string pictureScreenName(const std::string& path) {

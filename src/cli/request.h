@@ -25,6 +25,16 @@ struct ConvertOptions {
     bool png = false;
 };
 
+struct PackOptions {
+    // "linear" or "rcs".
+    std::string order = "linear";
+    bool classic = false;
+    bool asIs = false;
+    int effort = 1;
+    // Also the screen the stream holds, as NAME.packed.scr.
+    bool keepScreen = false;
+};
+
 struct Request {
     const CommandSpec* command = nullptr;
     // The input files in command-line order (join: the bitmap, then the
@@ -40,6 +50,7 @@ struct Request {
     int row = 0;
     PngOptions png;
     ConvertOptions convert;
+    PackOptions pack;
     // --palette: the levels of the colours; each command has its own default.
     std::optional<std::string> palette;
 };

@@ -106,9 +106,10 @@ UnpackedScreen unpackScreen(std::span<const std::uint8_t> stream, ScreenOrder or
         return {{}, decoded.problem};
     }
     if (decoded.bytes.size() != ScreenSize) {
+        const std::size_t size = decoded.bytes.size();
         return {{},
-                "ZX0 stream decodes to " + std::to_string(decoded.bytes.size()) +
-                    " bytes, not a screen's 6912"};
+                "ZX0 stream decodes to " + std::to_string(size) + (size == 1 ? " byte" : " bytes") +
+                    ", not a screen's 6912"};
     }
     return {screenFromOrder(decoded.bytes, order), ""};
 }
