@@ -8,7 +8,7 @@ script=$1
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cd "$folder"
-touch a.scr B.SCR c.png d.tap
+touch a.scr B.SCR c.png d.tap e.zx0
 mkdir screens
 
 fail() {
@@ -53,6 +53,6 @@ expect "B.SCR a.scr screens " png ""
 expect "d.tap screens " extract ""
 expect "c.png screens " from-png ""
 expect "screens " png a.scr -d ""
-expect "B.SCR a.scr c.png d.tap screens " png a.scr -o ""
-expect "png " help p
+expect "B.SCR a.scr c.png d.tap e.zx0 screens " png a.scr -o ""
+expect "pack png " help p
 echo "completion: command, option, value and files complete"
