@@ -25,11 +25,13 @@ set(rank_app 3)
 # Outside headers, by the regular expression of their name, and the link
 # target that stands for each. Headers of the C++ standard library and libc
 # need no link.
-set(outside_libraries qt png)
+set(outside_libraries qt png deflate)
 set(outside_qt_header "^Q[A-Za-z]+$|^Qt[A-Za-z]+/")
 set(outside_qt_links "Qt6::Widgets;Qt6::Gui;Qt6::Core")
 set(outside_png_header "^png\\.h$")
 set(outside_png_links "PNG::PNG")
+set(outside_deflate_header "^libdeflate\\.h$")
+set(outside_deflate_links "PkgConfig::LIBDEFLATE")
 # The operating system's interfaces: only the services layer may use them.
 set(system_header "^(unistd|fcntl|dlfcn|poll|dirent|grp|pwd|signal|time)\\.h$|^sys/")
 # The headers of the numbered interface, and the folders that may use it.

@@ -12,7 +12,7 @@ packages=(
     desktop-file-utils appstream
     dpkg-dev file lintian help2man man-db
     shared-mime-info xdg-utils libfile-mimeinfo-perl
-    libspectrum-dev libpng-dev
+    libspectrum-dev libpng-dev libdeflate-dev
     acl
     # convert reads pictures through libvips, loaded at run time; its header
     # and the tests' fixtures need the development package.

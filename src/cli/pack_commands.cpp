@@ -28,7 +28,8 @@ PackSettings settingsOf(const PackOptions& options) {
 std::string reportLine(const std::string& path, const PackedScreen& packed) {
     char figures[120];
     std::snprintf(figures, sizeof figures, ": 6912 -> %zu bytes (%.1f%%), %d cells re-encoded",
-                  packed.stream.size(), 100.0 * static_cast<double>(packed.stream.size()) / ScreenSize,
+                  packed.stream.size(),
+                  100.0 * static_cast<double>(packed.stream.size()) / ScreenSize,
                   packed.changedCells);
     return printable(path) + figures;
 }

@@ -1,12 +1,12 @@
 #include "cli/png_export.h"
 
+#include <array>
 #include <new>
 
 #include "display/render.h"
 #include "files/png_file.h"
 #include "platform/pictures.h"
 #include "platform/text.h"
-#include "screen/layout.h"
 
 namespace {
 
@@ -19,25 +19,43 @@ Rgb inPalette(Rgb shown, const Palette& palette) {
     return palette.colour(index, bright);
 }
 
-// The drawn picture as RGB bytes, row by row, in the palette's levels.
-RgbImage rgbOf(const PictureView& picture, const Palette& palette) {
-    RgbImage rgb{picture.width, picture.height, {}};
-    rgb.bytes.resize(3 * static_cast<std::size_t>(picture.width) *
-                     static_cast<std::size_t>(picture.height));
-    std::uint8_t* out = rgb.bytes.data();
+// The drawn picture as palette indices, its colours at the palette's levels
+// in the order they first appear. A pane shows at most 15 colours; each
+// pixel is looked up among those met so far, the last one first.
+IndexedImage indexedOf(const PictureView& picture, const Palette& palette) {
+    IndexedImage image{picture.width, picture.height, {}, {}};
+    image.indices.resize(static_cast<std::size_t>(picture.width) *
+                         static_cast<std::size_t>(picture.height));
+    std::array<std::uint32_t, 256> seen{};
+    std::size_t count = 0;
+    std::uint32_t lastPixel = 0;
+    std::uint8_t lastIndex = 0;
+    std::uint8_t* out = image.indices.data();
     for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x, out += 3) {
-            const ColourValue colour = picture.colourAt(x, y);
-            const Rgb shown = inPalette(
-                {static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 8),
-                 static_cast<std::uint8_t>(colour >> 16)},
-                palette);
-            out[0] = shown.red;
-            out[1] = shown.green;
-            out[2] = shown.blue;
+        const std::uint32_t* row = picture.pixels + y * picture.stride;
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint32_t pixel = row[x];
+            if (count == 0 || pixel != lastPixel) {
+                std::size_t index = 0;
+                while (index < count && seen[index] != pixel) {
+                    ++index;
+                }
+                if (index == count) {
+                    seen[count++] = pixel;
+                    const Rgb colour = inPalette(
+                        {static_cast<std::uint8_t>(pixel >> 16),
+                         static_cast<std::uint8_t>(pixel >> 8), static_cast<std::uint8_t>(pixel)},
+                        palette);
+                    image.palette.insert(image.palette.end(),
+                                         {colour.red, colour.green, colour.blue});
+                }
+                lastPixel = pixel;
+                lastIndex = static_cast<std::uint8_t>(index);
+            }
+            *out++ = lastIndex;
         }
     }
-    return rgb;
+    return image;
 }
 
 }  // namespace
@@ -49,7 +67,7 @@ std::vector<std::uint8_t> screenPng(ScreenView image, const PngOptions& options,
         const PaneStyle style{options.mono ? PaneKind::Mono : PaneKind::Colour, options.column,
                               options.row, options.grid, options.scale};
         renderPane(image, style, picture.span());
-        return encodePng(rgbOf(picture.view(), palette));
+        return encodePng(indexedOf(picture.view(), palette));
     } catch (const std::bad_alloc&) {
         return {};
     }

@@ -1,12 +1,15 @@
 #include "files/png_file.h"
 
+#include <libdeflate.h>
 #include <png.h>
-#include <zlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -22,20 +25,81 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void flushNothing(png_structp /*png*/) {}
 
-// Screen pictures are large areas of few colours and repeat each row
-// `scale` times: the Up filter with zlib's run-length strategy gives files
-// about as small as libpng's adaptive filtering at a third of its time, and
-// far smaller ones at large scales.
-void chooseCompression(png_structp png) {
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_compression_level(png, Z_DEFAULT_COMPRESSION);
-    png_set_compression_strategy(png, Z_RLE);
+// libdeflate's level 10 of 12: files within 1% of its smallest at half the
+// time (about 2 ms for a screen at scale 1), and 6% smaller than zlib's
+// best; libpng writes the chunks around them.
+constexpr int CompressionLevel = 10;
+
+constexpr int LargestPaletteSize = 256;
+
+// The image data of a PNG file, compressed as one zlib stream; empty when it
+// cannot be made.
+std::vector<std::uint8_t> compressed(const std::vector<std::uint8_t>& rows) {
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(CompressionLevel);
+    if (compressor == nullptr) {
+        return {};
+    }
+    std::vector<std::uint8_t> out(libdeflate_zlib_compress_bound(compressor, rows.size()));
+    out.resize(
+        libdeflate_zlib_compress(compressor, rows.data(), rows.size(), out.data(), out.size()));
+    libdeflate_free_compressor(compressor);
+    return out;
 }
 
-// libpng reports a failure by a long jump back to the setjmp() here: no
-// object with a destructor may be created between the two, so everything
-// with one lives in the caller.
-bool writeRows(const RgbImage& image, std::vector<std::uint8_t>& out) {
+// The smallest bit depth that holds an index of every colour.
+int bitDepthFor(std::size_t colours) {
+    return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+}
+
+// The rows of indices packed at the bit depth (the first pixel in the top
+// bits of a byte), each behind filter byte 0, "none".
+std::vector<std::uint8_t> packedRows(const IndexedImage& image, int depth) {
+    const std::size_t width = static_cast<std::size_t>(image.width);
+    const std::size_t rowBytes = (width * static_cast<std::size_t>(depth) + 7) / 8;
+    const int perByte = 8 / depth;
+    std::vector<std::uint8_t> rows((rowBytes + 1) * static_cast<std::size_t>(image.height), 0);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y) {
+        std::uint8_t* row = rows.data() + y * (rowBytes + 1) + 1;
+        const std::uint8_t* indices = image.indices.data() + y * width;
+        for (std::size_t x = 0; x < width; ++x) {
+            const int shift =
+                8 - depth * (1 + static_cast<int>(x % static_cast<std::size_t>(perByte)));
+            row[x / static_cast<std::size_t>(perByte)] |=
+                static_cast<std::uint8_t>(indices[x] << shift);
+        }
+    }
+    return rows;
+}
+
+// RGB rows, each behind filter byte 0.
+std::vector<std::uint8_t> rgbRows(const RgbImage& image) {
+    const std::size_t rowBytes = std::size_t{3} * static_cast<std::size_t>(image.width);
+    std::vector<std::uint8_t> rows;
+    rows.reserve((rowBytes + 1) * static_cast<std::size_t>(image.height));
+    for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y) {
+        rows.push_back(0);
+        rows.insert(rows.end(), image.bytes.begin() + static_cast<std::ptrdiff_t>(y * rowBytes),
+                    image.bytes.begin() + static_cast<std::ptrdiff_t>((y + 1) * rowBytes));
+    }
+    return rows;
+}
+
+// What a PNG file is made of besides its chunks' framing.
+struct PngParts {
+    int width;
+    int height;
+    int bitDepth;
+    int colourType;
+    const std::vector<std::uint8_t>* palette;  // RGB triples; null for none
+    const std::vector<std::uint8_t>* imageData;
+};
+
+// libpng writes the signature, the header and the palette, then the image
+// data as one IDAT chunk and the IEND chunk. It reports a failure by a long
+// jump back to the setjmp() here: no object with a destructor may be created
+// between the two, so everything with one lives in the caller.
+bool writeParts(const PngParts& parts, std::vector<std::uint8_t>& out,
+                std::vector<png_color>& colours) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
     if (info == nullptr) {
@@ -47,22 +111,81 @@ bool writeRows(const RgbImage& image, std::vector<std::uint8_t>& out) {
         return false;
     }
     png_set_write_fn(png, &out, appendBytes, flushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    chooseCompression(png);
-    png_write_info(png, info);
-    const std::size_t rowBytes = std::size_t{3} * static_cast<std::size_t>(image.width);
-    for (int y = 0; y < image.height; ++y) {
-        // libpng takes a non-const row but does not change it.
-        png_write_row(png, const_cast<png_bytep>(image.bytes.data() + rowBytes * y));
+    png_set_IHDR(png, info, static_cast<png_uint_32>(parts.width),
+                 static_cast<png_uint_32>(parts.height), parts.bitDepth, parts.colourType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    if (parts.palette != nullptr) {
+        png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
     }
-    png_write_end(png, info);
+    png_write_info(png, info);
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), parts.imageData->data(),
+                    parts.imageData->size());
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
+std::vector<std::uint8_t> pngOf(const PngParts& parts) {
+    if (parts.imageData->empty()) {
+        return {};
+    }
+    std::vector<png_color> colours;
+    if (parts.palette != nullptr) {
+        for (std::size_t i = 0; i + 2 < parts.palette->size(); i += 3) {
+            colours.push_back(
+                {(*parts.palette)[i], (*parts.palette)[i + 1], (*parts.palette)[i + 2]});
+        }
+    }
+    std::vector<std::uint8_t> out;
+    if (!writeParts(parts, out, colours)) {
+        return {};
+    }
+    return out;
+}
+
+bool consistent(const IndexedImage& image) {
+    const std::size_t colours = image.palette.size() / 3;
+    return image.width >= 1 && image.height >= 1 && image.palette.size() % 3 == 0 && colours >= 1 &&
+           colours <= LargestPaletteSize &&
+           image.indices.size() ==
+               static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) &&
+           std::all_of(image.indices.begin(), image.indices.end(),
+                       [&](std::uint8_t index) { return index < colours; });
+}
+
+// The image's colours in the order they first appear and each pixel's index
+// among them; none when it has more than 256 colours.
+std::optional<IndexedImage> indexed(const RgbImage& image) {
+    IndexedImage result{image.width, image.height, {}, {}};
+    result.indices.reserve(image.bytes.size() / 3);
+    std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
+    for (std::size_t i = 0; i + 2 < image.bytes.size(); i += 3) {
+        const std::uint32_t colour = (std::uint32_t{image.bytes[i]} << 16) |
+                                     (std::uint32_t{image.bytes[i + 1]} << 8) | image.bytes[i + 2];
+        auto found = indexOf.find(colour);
+        if (found == indexOf.end()) {
+            if (indexOf.size() == LargestPaletteSize) {
+                return std::nullopt;
+            }
+            found = indexOf.emplace(colour, static_cast<std::uint8_t>(indexOf.size())).first;
+            result.palette.insert(result.palette.end(),
+                                  {image.bytes[i], image.bytes[i + 1], image.bytes[i + 2]});
+        }
+        result.indices.push_back(found->second);
+    }
+    return result;
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> encodePng(const IndexedImage& image) {
+    if (!consistent(image)) {
+        return {};
+    }
+    const int depth = bitDepthFor(image.palette.size() / 3);
+    const std::vector<std::uint8_t> data = compressed(packedRows(image, depth));
+    return pngOf({image.width, image.height, depth, PNG_COLOR_TYPE_PALETTE, &image.palette, &data});
+}
 
 std::vector<std::uint8_t> encodePng(const RgbImage& image) {
     if (image.width < 1 || image.height < 1 ||
@@ -70,40 +193,43 @@ std::vector<std::uint8_t> encodePng(const RgbImage& image) {
                                   static_cast<std::size_t>(image.height)) {
         return {};
     }
-    std::vector<std::uint8_t> out;
-    if (!writeRows(image, out)) {
-        return {};
+    if (const std::optional<IndexedImage> fewColours = indexed(image)) {
+        return encodePng(*fewColours);
     }
-    return out;
+    const std::vector<std::uint8_t> data = compressed(rgbRows(image));
+    return pngOf({image.width, image.height, 8, PNG_COLOR_TYPE_RGB, nullptr, &data});
 }
 
 namespace {
 
 constexpr std::size_t SignatureSize = 8;
-constexpr int Rgba16Bytes = 8;
 
-// The file's bytes and libpng's first error message; plain data, as it is
-// reached from libpng's callbacks across its long jumps.
-struct ReadSource {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t position;
+// The decoding in progress, reached from libpng's callbacks: plain data and
+// pointers, since libpng's long jumps cross the callbacks.
+struct Progress {
+    const PngSizeCheck* checkSize;
+    const PngPixelSink* sink;
+    // Set by the header's callback.
+    bool headerRead;
+    int width;
+    int height;
+    bool interlaced;
+    // A row narrowed to 8-bit RGBA for the sink; sized once the size is checked.
+    std::vector<std::uint8_t>* rgba;
+    int rowsExpected;
+    int rowsDelivered;
+    // The sink asked for no more rows.
+    bool stopped;
+    // The size check's reason, when it refused the picture.
+    std::string* refusal;
+    // libpng's first error message.
     char message[256];
 };
 
-void readBytes(png_structp png, png_bytep out, png_size_t length) {
-    auto* source = static_cast<ReadSource*>(png_get_io_ptr(png));
-    if (length > source->size - source->position) {
-        png_error(png, "the file ends early");
-    }
-    std::memcpy(out, source->data + source->position, length);
-    source->position += length;
-}
-
 void keepError(png_structp png, png_const_charp message) {
-    auto* source = static_cast<ReadSource*>(png_get_error_ptr(png));
-    if (source->message[0] == '\0') {
-        std::snprintf(source->message, sizeof source->message, "%s", message);
+    auto* progress = static_cast<Progress*>(png_get_error_ptr(png));
+    if (progress->message[0] == '\0') {
+        std::snprintf(progress->message, sizeof progress->message, "%s", message);
     }
     png_longjmp(png, 1);
 }
@@ -113,11 +239,10 @@ void ignoreWarning(png_structp, png_const_charp) {}
 // libpng's read and info structures, destroyed with their owner.
 class PngReader {
   public:
-    explicit PngReader(ReadSource& source) {
-        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, keepError, ignoreWarning);
+    explicit PngReader(Progress& progress) {
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &progress, keepError, ignoreWarning);
         if (png_ != nullptr) {
             info_ = png_create_info_struct(png_);
-            png_set_read_fn(png_, &source, readBytes);
         }
     }
     ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
@@ -132,38 +257,6 @@ class PngReader {
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
 };
-
-// The steps below each return to their own setjmp() when libpng fails; no
-// object with a destructor is made between a setjmp() and a libpng call.
-
-bool readHeader(png_structp png, png_infop info, int& width, int& height, bool& interlaced) {
-    if (setjmp(png_jmpbuf(png))) {
-        return false;
-    }
-    // Only the chunks that make the pixels are read.
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    png_read_info(png, info);
-    width = static_cast<int>(png_get_image_width(png, info));
-    height = static_cast<int>(png_get_image_height(png, info));
-    interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
-    return true;
-}
-
-// Every picture becomes 16-bit RGBA, which holds every sample exactly.
-bool prepareRows(png_structp png, png_infop info, std::size_t& rowBytes) {
-    if (setjmp(png_jmpbuf(png))) {
-        return false;
-    }
-    png_set_expand_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
-    png_read_update_info(png, info);
-    if (png_get_channels(png, info) != 4 || png_get_bit_depth(png, info) != 16) {
-        png_error(png, "unexpected sample format");
-    }
-    rowBytes = png_get_rowbytes(png, info);
-    return true;
-}
 
 int sample16(const png_byte* sample) {
     return (sample[0] << 8) | sample[1];
@@ -201,35 +294,81 @@ int passCount(int size, int first, int step) {
     return size > first ? (size - first + step - 1) / step : 0;
 }
 
-bool readPixels(png_structp png, int width, int height, bool interlaced, png_byte* row,
-                std::uint8_t* rgba, const PngPixelSink& sink) {
+// The rows a picture holds: its height, or the rows of each pass of an
+// interlaced picture that has pixels (libpng skips a pass without).
+int rowsOf(const Progress& progress) {
+    if (!progress.interlaced) {
+        return progress.height;
+    }
+    int rows = 0;
+    for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass) {
+        const Pass p = passOf(true, pass);
+        if (passCount(progress.width, p.firstColumn, p.columnStep) > 0) {
+            rows += passCount(progress.height, p.firstRow, p.rowStep);
+        }
+    }
+    return rows;
+}
+
+// The header is read: the size is checked, and every picture becomes 16-bit
+// RGBA, which holds every sample exactly. Only the chunks that make the
+// pixels were read.
+void headerRead(png_structp png, png_infop info) {
+    auto* progress = static_cast<Progress*>(png_get_progressive_ptr(png));
+    progress->width = static_cast<int>(png_get_image_width(png, info));
+    progress->height = static_cast<int>(png_get_image_height(png, info));
+    progress->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    *progress->refusal = (*progress->checkSize)(progress->width, progress->height);
+    if (!progress->refusal->empty()) {
+        png_error(png, "refused");
+    }
+    png_set_expand_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    if (png_get_channels(png, info) != 4 || png_get_bit_depth(png, info) != 16) {
+        png_error(png, "unexpected sample format");
+    }
+    try {
+        progress->rgba->resize(static_cast<std::size_t>(progress->width) * 4);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory");
+    }
+    progress->rowsExpected = rowsOf(*progress);
+    progress->headerRead = true;
+}
+
+// A row of the picture, or of a pass of an interlaced one (the pass's pixels
+// only, as interlace handling is off): `number` counts the rows of its pass.
+void rowRead(png_structp png, png_bytep row, png_uint_32 number, int pass) {
+    auto* progress = static_cast<Progress*>(png_get_progressive_ptr(png));
+    if (row == nullptr || progress->stopped) {
+        return;
+    }
+    const Pass p = passOf(progress->interlaced, pass);
+    const int columns = passCount(progress->width, p.firstColumn, p.columnStep);
+    narrow(row, columns, progress->rgba->data());
+    const PngPixelRun run{p.firstRow + static_cast<int>(number) * p.rowStep, p.firstColumn,
+                          p.columnStep, columns, progress->rgba->data()};
+    ++progress->rowsDelivered;
+    progress->stopped = !(*progress->sink)(run);
+}
+
+// libpng's progressive reader is given the whole file at once. Once it has
+// the picture's last row it inflates no more image data: compressed data
+// after the rows, however much it would inflate to, is skipped.
+bool processFile(png_structp png, png_infop info, const std::uint8_t* data, std::size_t size) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    const int passes = interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        const Pass p = passOf(interlaced, pass);
-        const int rows = passCount(height, p.firstRow, p.rowStep);
-        const int columns = passCount(width, p.firstColumn, p.columnStep);
-        if (rows == 0 || columns == 0) {
-            continue;
-        }
-        for (int r = 0; r < rows; ++r) {
-            png_read_row(png, row, nullptr);
-            narrow(row, columns, rgba);
-            const PngPixelRun run{p.firstRow + r * p.rowStep, p.firstColumn, p.columnStep, columns,
-                                  rgba};
-            if (!sink(run)) {
-                return true;
-            }
-        }
-    }
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_progressive_read_fn(png, png_get_error_ptr(png), headerRead, rowRead, nullptr);
+    png_process_data(png, info, const_cast<png_bytep>(data), size);
     return true;
 }
 
-std::string damaged(const ReadSource& source) {
-    return std::string("damaged PNG picture: ") +
-           (source.message[0] != '\0' ? source.message : "libpng failed");
+std::string damaged(const char* message) {
+    return std::string("damaged PNG picture: ") + (message[0] != '\0' ? message : "libpng failed");
 }
 
 }  // namespace
@@ -239,30 +378,19 @@ std::string decodePng(const std::uint8_t* data, std::size_t size, const PngSizeC
     if (size < SignatureSize || png_sig_cmp(data, 0, SignatureSize) != 0) {
         return "not a PNG picture";
     }
-    ReadSource source{data, size, 0, {}};
-    PngReader reader(source);
+    std::vector<std::uint8_t> rgba;
+    std::string refusal;
+    Progress progress{&checkSize, &sink, false, 0, 0, false, &rgba, 0, 0, false, &refusal, {}};
+    PngReader reader(progress);
     if (!reader.ready()) {
         return "the picture cannot be decoded: out of memory";
     }
-    int width = 0;
-    int height = 0;
-    bool interlaced = false;
-    if (!readHeader(reader.png(), reader.info(), width, height, interlaced)) {
-        return damaged(source);
+    if (!processFile(reader.png(), reader.info(), data, size)) {
+        return refusal.empty() ? damaged(progress.message) : refusal;
     }
-    std::string refusal = checkSize(width, height);
-    if (!refusal.empty()) {
-        return refusal;
-    }
-    std::size_t rowBytes = 0;
-    if (!prepareRows(reader.png(), reader.info(), rowBytes) ||
-        rowBytes < static_cast<std::size_t>(width) * Rgba16Bytes) {
-        return damaged(source);
-    }
-    std::vector<png_byte> row(rowBytes);
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * 4);
-    if (!readPixels(reader.png(), width, height, interlaced, row.data(), rgba.data(), sink)) {
-        return damaged(source);
+    if (!progress.stopped &&
+        (!progress.headerRead || progress.rowsDelivered < progress.rowsExpected)) {
+        return damaged("the file ends early");
     }
     return {};
 }

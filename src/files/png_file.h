@@ -1,4 +1,5 @@
-// PNG files as bytes in memory, through libpng.
+// PNG files as bytes in memory, through libpng; the image data written is
+// compressed by libdeflate, for files far smaller than zlib makes.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +16,26 @@ struct RgbImage {
     std::vector<std::uint8_t> bytes;
 };
 
-// The PNG file of the image: 8-bit RGB, no alpha, not interlaced. Empty when
-// the image is empty or inconsistent, or libpng fails.
+// A picture of at most 256 colours: a palette, and for every pixel the index
+// of its colour, row by row from the top.
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    // Red, green and blue of each colour, three bytes each.
+    std::vector<std::uint8_t> palette;
+    std::vector<std::uint8_t> indices;
+};
+
+// The PNG file of the image: indexed colour at the smallest bit depth that
+// holds its palette (1, 2, 4 or 8), not interlaced, every row unfiltered
+// (pictures of few colours in large areas compress best so), compressed for
+// size. Empty when the image is empty or inconsistent (more than 256
+// colours, an index past the palette), or libpng fails.
+std::vector<std::uint8_t> encodePng(const IndexedImage& image);
+
+// The PNG file of an RGB image: indexed as above when it has at most 256
+// colours (the palette in the order the colours first appear), else 8-bit
+// RGB. Empty when the image is empty or inconsistent, or libpng fails.
 std::vector<std::uint8_t> encodePng(const RgbImage& image);
 
 // Pixels of one picture row as decodePng() hands them on: `count` pixels of

@@ -34,8 +34,8 @@ std::vector<std::pair<std::string, Bytes>> screensOfEveryKind() {
     };
     return {
         {"random", screenOf([&](int) { return random(); }, [&](int) { return random(); })},
-        {"flashing", screenOf([&](int cell) { return 0x80 | (cell % 64); },
-                              [&](int i) { return i * 37; })},
+        {"flashing",
+         screenOf([&](int cell) { return 0x80 | (cell % 64); }, [&](int i) { return i * 37; })},
         {"ink-equals-paper", screenOf([&](int cell) { return (cell % 8) * 9 | (cell % 2) << 6; },
                                       [&](int) { return random(); })},
         {"empty", Bytes(6912, 0)},
@@ -118,7 +118,8 @@ TEST_F(Pack, UnpackRefusesAStreamThatIsNotAScreensWithTheReason) {
         {"back.zx0", Bytes{0xF5, 0x41, 0xFD, 0x55, 0x55, 0x60},
          "ZX0 stream copies from before its start"},
         // "a" alone: a stream of one byte, not of a screen.
-        {"short.zx0", Bytes{0xD5, 0x61, 0x55, 0x60}, "ZX0 stream decodes to 1 byte, not a screen's 6912"},
+        {"short.zx0", Bytes{0xD5, 0x61, 0x55, 0x60},
+         "ZX0 stream decodes to 1 byte, not a screen's 6912"},
     };
     for (const auto& c : cases) {
         writeFile(c.name, c.bytes);

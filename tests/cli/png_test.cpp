@@ -114,12 +114,43 @@ TEST_F(Png, APaletteGivesTheColoursItsLevels) {
     }
 }
 
-TEST_F(Png, IsAnEightBitRgbPictureWithoutAlpha) {
-    writeFile("game.scr", bytesOf(patternImage()));
-    ASSERT_EQ(run({"png", "game.scr"}).exitCode, 0);
-    const DecodedPng png = readPng(path("game.scr.png"));
-    EXPECT_EQ(png.colourType, 2);  // truecolour
-    EXPECT_EQ(png.bitDepth, 8);
+// Indexed colour at the smallest bit depth that holds the picture's colours.
+TEST_F(Png, IsIndexedAtTheSmallestBitDepthForItsColours) {
+    Image blank{};
+    Image twoColours{};
+    twoColours[100] = 0xFF;  // white ink on black: two colours
+    Image fourColours = twoColours;
+    for (int cell = 0; cell < 2; ++cell) {
+        fourColours[static_cast<std::size_t>(6144 + cell)] = static_cast<std::uint8_t>(0x0A + cell);
+        fourColours[static_cast<std::size_t>(cell)] = 0x0F;
+    }
+    const struct {
+        const char* name;
+        Image screen;
+        bool mono;
+        int bitDepth;
+    } cases[] = {
+        {"blank", blank, false, 1},
+        {"ink on paper", twoColours, false, 1},
+        {"three colours and black", fourColours, false, 2},
+        {"every attribute", everyAttributeImage(), false, 4},
+        {"every attribute on the bitmap pane", everyAttributeImage(), true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("s.scr", bytesOf(c.screen));
+        std::vector<std::string> arguments = {"png", "s.scr", "-o", "s.png"};
+        if (c.mono) {
+            arguments.push_back("--mono");
+        }
+        ASSERT_EQ(run(arguments).exitCode, 0);
+        const DecodedPng png = readPng(path("s.png"));
+        EXPECT_EQ(png.colourType, 3);  // palette
+        EXPECT_EQ(png.bitDepth, c.bitDepth);
+        PaneSettings settings;
+        settings.mono = c.mono;
+        expectPngShows(path("s.png"), c.screen, settings);
+    }
 }
 
 TEST_F(Png, IsNamedAfterTheScreenInTheCurrentFolderUnlessOtherwiseAsked) {

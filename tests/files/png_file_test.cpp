@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,22 +23,43 @@ class PngFile : public ::testing::Test, protected ScratchFolder {
     PngFile() : ScratchFolder("png") {}
 };
 
-TEST_F(PngFile, HoldsEveryPixelAsLibpngReadsIt) {
-    // 3 x 2 pixels, each channel a different value.
-    const RgbImage image{3,
-                         2,
-                         {0, 1, 2, 255, 254, 253, 127, 0, 255,  //
-                          10, 20, 30, 40, 50, 60, 70, 80, 90}};
-    const Bytes png = encodePng(image);
-    ASSERT_FALSE(png.empty());
-    writeBytes(folder() / "picture.png", png);
-    const DecodedPng read = readPng(folder() / "picture.png");
-    ASSERT_EQ(read.problem, "");
-    EXPECT_EQ(read.width, 3);
-    EXPECT_EQ(read.height, 2);
-    EXPECT_EQ(read.colourType, 2);  // truecolour, no alpha
-    EXPECT_EQ(read.bitDepth, 8);
-    EXPECT_EQ(read.rgb, image.bytes);
+// A picture of `colours` colours, every pixel its own mixture of them, as
+// RGB bytes.
+RgbImage pictureOfColours(int colours, int width, int height) {
+    RgbImage image{width, height, {}};
+    for (int i = 0; i < width * height; ++i) {
+        const int colour = (i * 7 + i / width) % colours;
+        image.bytes.insert(image.bytes.end(), {static_cast<std::uint8_t>(colour & 255),
+                                               static_cast<std::uint8_t>(colour >> 8), 7});
+    }
+    return image;
+}
+
+// Indexed at the smallest depth that holds the colours; RGB beyond 256. The
+// width leaves part of the last byte of a row unused.
+TEST_F(PngFile, HoldsEveryPixelAsLibpngReadsItAtTheSmallestDepth) {
+    const struct {
+        int colours;
+        int colourType;
+        int bitDepth;
+    } cases[] = {
+        {1, 3, 1},  {2, 3, 1},  {3, 3, 2},   {4, 3, 2},   {5, 3, 4},
+        {16, 3, 4}, {17, 3, 8}, {256, 3, 8}, {257, 2, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colours);
+        const RgbImage image = pictureOfColours(c.colours, 37, 11);
+        const Bytes png = encodePng(image);
+        ASSERT_FALSE(png.empty());
+        writeBytes(folder() / "picture.png", png);
+        const DecodedPng read = readPng(folder() / "picture.png");
+        ASSERT_EQ(read.problem, "");
+        EXPECT_EQ(read.width, 37);
+        EXPECT_EQ(read.height, 11);
+        EXPECT_EQ(read.colourType, c.colourType);
+        EXPECT_EQ(read.bitDepth, c.bitDepth);
+        EXPECT_EQ(read.rgb, image.bytes);
+    }
 }
 
 TEST_F(PngFile, NothingIsMadeOfAnEmptyOrInconsistentImage) {
@@ -42,6 +67,12 @@ TEST_F(PngFile, NothingIsMadeOfAnEmptyOrInconsistentImage) {
     EXPECT_TRUE(encodePng(RgbImage{0, 5, {}}).empty());
     EXPECT_TRUE(encodePng(RgbImage{2, 2, Bytes(11, 0)}).empty());
     EXPECT_TRUE(encodePng(RgbImage{2, 2, Bytes(13, 0)}).empty());
+    EXPECT_TRUE(
+        encodePng(IndexedImage{2, 1, {1, 2, 3}, {0, 1}}).empty());       // index past the palette
+    EXPECT_TRUE(encodePng(IndexedImage{2, 1, {1, 2}, {0, 0}}).empty());  // two thirds of a colour
+    EXPECT_TRUE(encodePng(IndexedImage{2, 1, {}, {0, 0}}).empty());
+    EXPECT_TRUE(encodePng(IndexedImage{2, 1, Bytes(3 * 257, 0), {0, 0}}).empty());
+    EXPECT_TRUE(encodePng(IndexedImage{2, 2, {1, 2, 3}, {0, 0, 0}}).empty());
 }
 
 // Every pixel of a decoded picture, as 8-bit RGBA, and how often each came.
@@ -197,6 +228,87 @@ TEST(DecodePng, StopsWhereTheSizeCheckOrTheSinkSays) {
                   [&](const PngPixelRun&) { return ++runs < 2; }),
               "");
     EXPECT_EQ(runs, 2);
+}
+
+// A chunk of a PNG file: length, type, data and CRC.
+Bytes chunk(const char* type, const Bytes& data) {
+    Bytes out;
+    const auto length = static_cast<std::uint32_t>(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<std::uint8_t>(length >> shift));
+    }
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    if (!data.empty()) {  // zlib takes a null buffer for a request of its start value
+        crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
+    }
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<std::uint8_t>(crc >> shift));
+    }
+    return out;
+}
+
+// A grey 256 x 192 picture whose one zlib stream goes on, after its rows,
+// with `trailing` zero bytes: 256 MiB of them compress to a quarter of a
+// megabyte, as an image-data bomb is made.
+Bytes pictureWithTrailingData(std::size_t trailing) {
+    const Bytes header = {0, 0, 1, 0, 0, 0, 0, 192, 8, 0, 0, 0, 0};  // 256 x 192, 8-bit grey
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_RLE);
+    Bytes compressed(1 << 20);
+    stream.next_out = compressed.data();
+    stream.avail_out = static_cast<uInt>(compressed.size());
+    Bytes rows(257 * 192, 0);
+    for (std::size_t y = 0; y < 192; ++y) {
+        for (std::size_t x = 0; x < 256; ++x) {
+            rows[y * 257 + 1 + x] = static_cast<std::uint8_t>(x ^ y);
+        }
+    }
+    const Bytes zeros(1 << 20, 0);
+    stream.next_in = rows.data();
+    stream.avail_in = static_cast<uInt>(rows.size());
+    deflate(&stream, Z_NO_FLUSH);
+    for (std::size_t left = trailing; left > 0;) {
+        const std::size_t part = std::min(left, zeros.size());
+        stream.next_in = const_cast<Bytef*>(zeros.data());
+        stream.avail_in = static_cast<uInt>(part);
+        left -= part;
+        deflate(&stream, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+    }
+    compressed.resize(compressed.size() - stream.avail_out);
+    deflateEnd(&stream);
+    Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const Bytes& part :
+         {chunk("IHDR", header), chunk("IDAT", compressed), chunk("IEND", {})}) {
+        file.insert(file.end(), part.begin(), part.end());
+    }
+    return file;
+}
+
+// Only the rows the picture has are inflated: image data after them, however
+// much it would inflate to, costs nothing (256 MiB would take a good part of
+// a second).
+TEST(DecodePng, InflatesNoImageDataPastThePicturesRows) {
+    const Bytes bomb = pictureWithTrailingData(std::size_t{256} << 20);
+    ASSERT_LT(bomb.size(), std::size_t{1} << 20);
+    int rows = 0;
+    bool right = true;
+    const auto start = std::chrono::steady_clock::now();
+    const std::string problem = decodePng(
+        bomb.data(), bomb.size(), [](int, int) { return std::string(); },
+        [&](const PngPixelRun& run) {
+            for (int i = 0; i < run.count; ++i) {
+                right = right && run.rgba[4 * i] == ((run.firstX + i) ^ run.y);
+            }
+            ++rows;
+            return true;
+        });
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(rows, 192);
+    EXPECT_TRUE(right);
+    EXPECT_LT(took, std::chrono::milliseconds(100));
 }
 
 TEST(DecodePng, ReportsWhatIsNoPngOrIsDamaged) {
