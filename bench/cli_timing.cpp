@@ -1,9 +1,11 @@
 // Whole-process times of short commands on the project's test card,
-// measured interleaved so that a
-// change in the machine's load falls on every command alike: each round
-// runs every command once, in turn, and the medians over the rounds are
-// reported. Used for scrfix-cli's start-up and single conversions against
-// /bin/true and ImageMagick's convert, and for one run over 1,000 screens.
+// measured interleaved so that a change in the machine's load falls on every
+// command alike: each round runs every command once, in turn, and the
+// medians over the rounds are reported. Used for scrfix-cli's start-up, png
+// of one screen, convert of a 1-megapixel JPEG and pack of one screen,
+// against /bin/true and ImageMagick's convert (and, with SCRFIX_CLI_BEFORE
+// naming an older scrfix-cli, against that one), and for one run over 1,000
+// screens.
 //
 // Usage: cli_timing [ROUNDS]   (default 200)
 
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -115,13 +118,40 @@ int main(int argc, char** argv) {
          "ours.png",
          {}},
     };
-    if (const std::string convert = found("convert"); !convert.empty()) {
+    if (const char* before = std::getenv("SCRFIX_CLI_BEFORE")) {
+        commands.push_back({"before: scrfix-cli --version", before, {"--version"}, "", {}});
+        commands.push_back({"before: scrfix-cli png title.scr",
+                            before,
+                            {"png", "title.scr", "-o", "before.png"},
+                            "before.png",
+                            {}});
+    }
+    const std::string imageMagick = found("convert");
+    if (!imageMagick.empty()) {
         commands.push_back({"convert SCR:title.scr title.png (ImageMagick)",
-                            convert,
+                            imageMagick,
                             {"SCR:title.scr", "theirs.png"},
                             "theirs.png",
                             {}});
+        // A photograph of 1.0 megapixel: ImageMagick's own logo, enlarged.
+        millisecondsOf({"photo", imageMagick, {"logo:", "-resize", "1155x866!", "photo.jpg"}, "", {}},
+                       folder);
+        commands.push_back({"scrfix-cli convert photo.jpg (1 megapixel)",
+                            SCRFIX_CLI_PATH,
+                            {"convert", "photo.jpg", "-o", "photo.scr"},
+                            "photo.scr",
+                            {}});
+        commands.push_back({"convert photo.jpg -resize 256x192 (ImageMagick)",
+                            imageMagick,
+                            {"photo.jpg", "-resize", "256x192", "resized.png"},
+                            "resized.png",
+                            {}});
     }
+    commands.push_back({"scrfix-cli pack title.scr",
+                        SCRFIX_CLI_PATH,
+                        {"pack", "title.scr", "-o", "title.zx0"},
+                        "title.zx0",
+                        {}});
     for (int round = 0; round < rounds; ++round) {
         for (Command& command : commands) {
             command.milliseconds.push_back(millisecondsOf(command, folder));
@@ -129,7 +159,23 @@ int main(int argc, char** argv) {
     }
     std::printf("medians of %d interleaved rounds, whole process:\n", rounds);
     for (const Command& command : commands) {
-        std::printf("  %-48s %8.2f ms\n", command.label.c_str(), median(command.milliseconds));
+        std::printf("  %-52s %8.2f ms\n", command.label.c_str(), median(command.milliseconds));
+    }
+    const auto medianOf = [&](const std::string& label) {
+        for (const Command& command : commands) {
+            if (command.label == label) {
+                return median(command.milliseconds);
+            }
+        }
+        return 0.0;
+    };
+    if (!imageMagick.empty()) {
+        std::printf("  ImageMagick's png / ours: %.1f times as long\n",
+                    medianOf("convert SCR:title.scr title.png (ImageMagick)") /
+                        medianOf("scrfix-cli png title.scr"));
+        std::printf("  our convert / ImageMagick's resize: %.2f times as long\n",
+                    medianOf("scrfix-cli convert photo.jpg (1 megapixel)") /
+                        medianOf("convert photo.jpg -resize 256x192 (ImageMagick)"));
     }
 
     Command thousand{"scrfix-cli png over 1,000 screens in one run", SCRFIX_CLI_PATH, many, "", {}};

@@ -24,6 +24,7 @@
 #include "contract.h"
 #include "platform/file_contents.h"
 #include "platform/file_faults.h"
+#include "platform/file_replacement.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +63,7 @@ std::string attributeOf(const fs::path& file) {
 bool temporaryLeft() {
     for (const auto& entry : fs::directory_iterator(scratch())) {
         const std::string name = entry.path().filename().string();
-        if (name.find(".scrfix-") != std::string::npos) {
+        if (isLeftoverName(name)) {
             return true;
         }
     }

@@ -35,7 +35,8 @@ file or the new one, never a mixture. A file that cannot be replaced so is
 left alone with the reason: a file with several hard links, one whose folder
 takes no new file or whose owner a new file cannot get, and anything that is
 not a regular file. A link is followed only where the system lets the user
-follow it. Temporary files an interrupted run left are reported.
+follow it. The temporary file a killed run left beside a file
+(.NAME.scrfix.tmp) is reported when the file is next written, and left alone.
 )";
 
 constexpr std::string_view Environment = R"(

@@ -14,31 +14,20 @@ OutputFiles::OutputFiles(const std::vector<std::string>& inputs) {
     }
 }
 
-namespace {
-
-// The folder a file name is in: everything up to its last "/", or the
-// current folder.
-std::string folderOf(const std::string& name) {
-    const std::size_t slash = name.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
+bool OutputFiles::replace(const std::string& name, const std::uint8_t* data,
+                          std::int64_t length) {
+    std::string leftover;
+    const FileError error =
+        replaceFileContents(name, {data, static_cast<std::size_t>(length)}, &leftover);
+    if (!leftover.empty()) {
+        reportFileFailure(leftover, "left by an interrupted run; the file it was replacing is "
+                                    "whole and this one is not needed");
     }
-    return slash == 0 ? "/" : name.substr(0, slash);
-}
-
-}  // namespace
-
-void OutputFiles::reportLeftoversBeside(const std::string& output) {
-    const std::string folder = folderOf(output);
-    const std::optional<FileIdentity> identity = fileIdentity(folder);
-    if (!identity || !foldersLookedAt_.insert(*identity).second) {
-        return;
+    if (error) {
+        reportFileFailure(name, "cannot be written: " + error.reason());
+        return false;
     }
-    for (const std::string& leftover : leftoversIn(folder)) {
-        reportFileFailure(folder == "." ? leftover : inFolder(folder, leftover),
-                          "left by an interrupted run that was replacing a file here; the file "
-                          "is whole and this one is not needed");
-    }
+    return true;
 }
 
 std::vector<std::string> distinctInputs(const std::vector<std::string>& inputs) {
@@ -85,10 +74,7 @@ bool OutputFiles::writeFile(const std::string& output, const std::uint8_t* data,
             return false;
         }
     }
-    reportLeftoversBeside(output);
-    if (const FileError error =
-            replaceFileContents(output, {data, static_cast<std::size_t>(length)})) {
-        reportFileFailure(output, "cannot be written: " + error.reason());
+    if (!replace(output, data, length)) {
         return false;
     }
     // The replacement is a new file, so its identity is taken once it is there.
@@ -100,13 +86,7 @@ bool OutputFiles::writeFile(const std::string& output, const std::uint8_t* data,
 
 bool OutputFiles::replaceInput(const std::string& input, const std::uint8_t* data,
                                std::int64_t length) {
-    reportLeftoversBeside(input);
-    if (const FileError error =
-            replaceFileContents(input, {data, static_cast<std::size_t>(length)})) {
-        reportFileFailure(input, "cannot be written: " + error.reason());
-        return false;
-    }
-    return true;
+    return replace(input, data, length);
 }
 
 std::string inFolder(const std::string& folder, const std::string& name) {

@@ -4,8 +4,8 @@
 // output may be one of the run's input files (only --in-place writes over
 // inputs), and no file is written twice in one run: two inputs whose results
 // would get the same name must not leave only the second, silently. The
-// temporary files an interrupted run left in a folder written to are
-// reported once, the first time the run writes there.
+// temporary file that an interrupted run left beside a file being written
+// is reported.
 #pragma once
 
 #include <cstdint>
@@ -36,14 +36,13 @@ class OutputFiles {
     bool replaceInput(const std::string& input, const std::uint8_t* data, std::int64_t length);
 
   private:
-    // Reports the leftovers in the output's folder, the first time only.
-    void reportLeftoversBeside(const std::string& output);
+    // Replaces the file, reporting a failure and any leftover beside it.
+    bool replace(const std::string& name, const std::uint8_t* data, std::int64_t length);
     bool writeStandardOutputOnce(std::span<const std::uint8_t> bytes);
 
     bool standardOutputFailed_ = false;
     std::set<FileIdentity> inputs_;
     std::set<FileIdentity> written_;
-    std::set<FileIdentity> foldersLookedAt_;
 };
 
 // The inputs without the repeats of a file already among them, by any name

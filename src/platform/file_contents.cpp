@@ -2,7 +2,6 @@
 
 #include "platform/file_contents.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,30 +103,19 @@ FileContents readFileContents(const std::string& name, std::int64_t largest) {
     return readOpenFile(file.get(), largest);
 }
 
-FileError replaceFileContents(const std::string& name, std::span<const std::uint8_t> bytes) {
+FileError replaceFileContents(const std::string& name, std::span<const std::uint8_t> bytes,
+                              std::string* leftover) {
     FileReplacement replacement;
-    if (FileError error = replacement.begin(name)) {
-        return error;
+    FileError begun = replacement.begin(name);
+    if (leftover != nullptr) {
+        *leftover = replacement.leftover();
+    }
+    if (begun) {
+        return begun;
     }
     FileError written = replacement.write(bytes.data(), bytes.size());
     FileError finished = replacement.finish(!written);
     return written ? written : finished;
-}
-
-std::vector<std::string> leftoversIn(const std::string& folder) {
-    std::vector<std::string> leftovers;
-    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (listing == nullptr) {
-        return leftovers;
-    }
-    while (const dirent* entry = ::readdir(listing)) {
-        if (isLeftoverName(entry->d_name)) {
-            leftovers.emplace_back(entry->d_name);
-        }
-    }
-    ::closedir(listing);
-    std::sort(leftovers.begin(), leftovers.end());
-    return leftovers;
 }
 
 std::optional<FileIdentity> fileIdentity(const std::string& name) {

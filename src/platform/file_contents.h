@@ -34,14 +34,12 @@ FileContents readFileContents(const std::string& name, std::int64_t largest);
 // Replaces the file, or creates it, with `bytes`, whole or not at all,
 // through a temporary file renamed over it (see file_replacement.h for what
 // is refused and why). On failure the previous file is left as it was and
-// the error says why.
-FileError replaceFileContents(const std::string& name, std::span<const std::uint8_t> bytes);
-
-// The names of the temporary files that replacements of files in `folder`
-// left behind when their program was killed (".NAME.scrfix-....tmp"),
-// sorted; none when there are none or the folder cannot be listed. They are
-// not needed: each target is whole, old or new.
-std::vector<std::string> leftoversIn(const std::string& folder);
+// the error says why. When an earlier replacement of the same file was
+// killed part way, `leftover`, if given, receives the path of the temporary
+// file it left (not needed: the file is whole, old or new); otherwise it is
+// emptied.
+FileError replaceFileContents(const std::string& name, std::span<const std::uint8_t> bytes,
+                              std::string* leftover = nullptr);
 
 // What tells one existing file from every other on the system, whatever
 // name leads to it.

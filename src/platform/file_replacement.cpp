@@ -21,7 +21,8 @@ namespace {
 // Enough of the target's name to recognise it, leaving room for the rest of
 // the temporary name within the 255 bytes a name may have.
 constexpr std::size_t LongestNamePart = 200;
-constexpr std::string_view TemporaryMark = ".scrfix-";
+constexpr std::string_view TemporaryMark = ".scrfix";
+constexpr std::string_view UniqueMark = "-";
 constexpr std::string_view TemporaryEnding = ".tmp";
 constexpr std::size_t UniqueDigits = 12;
 
@@ -40,7 +41,7 @@ FileError explained(int code, std::string explanation) {
     return FileError{code, std::move(explanation)};
 }
 
-// "" for a name without a folder, else everything up to the last "/"
+// "." for a name without a folder, else everything up to the last "/"
 // (the root "/" for "/name").
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -71,16 +72,27 @@ std::string resolvedPath(int descriptor) {
     return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
-std::string temporaryNameFor(const std::string& targetName) {
+// `name` in `folder` as the user would write it: bare in the current folder.
+std::string pathInFolder(const std::string& folder, const std::string& name) {
+    if (folder == ".") {
+        return name;
+    }
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
+// ".NAME.scrfix.tmp", or with `unique` a random part before ".tmp".
+std::string temporaryNameFor(const std::string& targetName, bool unique) {
     static std::mt19937_64 generator{std::random_device{}()};
     static constexpr char Digits[] = "0123456789abcdef";
-    std::uint64_t random = generator();
-    std::string unique;
-    for (std::size_t digit = 0; digit < UniqueDigits; ++digit, random >>= 4) {
-        unique.push_back(Digits[random & 15]);
+    std::string name = "." + targetName.substr(0, LongestNamePart) + std::string(TemporaryMark);
+    if (unique) {
+        name += UniqueMark;
+        std::uint64_t random = generator();
+        for (std::size_t digit = 0; digit < UniqueDigits; ++digit, random >>= 4) {
+            name.push_back(Digits[random & 15]);
+        }
     }
-    return "." + targetName.substr(0, LongestNamePart) + std::string(TemporaryMark) + unique +
-           std::string(TemporaryEnding);
+    return name + std::string(TemporaryEnding);
 }
 
 mode_t currentUmask() {
@@ -157,6 +169,7 @@ void FileReplacement::abandon() {
 
 FileError FileReplacement::begin(const std::string& name) {
     abandon();
+    leftover_.clear();
     if (name.empty() || name.find('\0') != std::string::npos) {
         return FileError{ENOENT, {}};
     }
@@ -180,7 +193,8 @@ FileError FileReplacement::beginNewFile(const std::string& name) {
     if (targetName_.empty()) {
         return FileError{EISDIR, {}};  // "name/": a folder that is not there
     }
-    folder_ = openFolder(folderOf(name));
+    folderPath_ = folderOf(name);
+    folder_ = openFolder(folderPath_);
     if (folder_ < 0) {
         return fromErrno();
     }
@@ -216,6 +230,7 @@ FileError FileReplacement::beginOverExisting(const std::string& name, bool throu
     }
     const std::string path = resolvedPath(old_);
     targetName_ = namePartOf(path);
+    folderPath_ = throughLink ? folderOf(path) : folderOf(name);
     folder_ = path.empty() ? -1 : openFolder(folderOf(path));
     struct stat there {};
     if (folder_ < 0 || ::fstatat(folder_, targetName_.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -250,7 +265,7 @@ FileError FileReplacement::createTemporary() {
         return FileError{injected, {}};
     }
     for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-        temporaryName_ = temporaryNameFor(targetName_);
+        temporaryName_ = temporaryNameFor(targetName_, attempt > 0);
         temporary_ = ::openat(folder_, temporaryName_.c_str(),
                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (temporary_ >= 0) {
@@ -258,6 +273,9 @@ FileError FileReplacement::createTemporary() {
         }
         if (errno != EEXIST) {
             break;
+        }
+        if (attempt == 0) {
+            leftover_ = pathInFolder(folderPath_, temporaryName_);
         }
     }
     return fromErrno();
@@ -339,15 +357,17 @@ FileError FileReplacement::finish(bool dataComplete) {
 }
 
 bool isLeftoverName(const std::string& name) {
-    if (name.size() < 1 + TemporaryMark.size() + UniqueDigits + TemporaryEnding.size() ||
-        name.front() != '.' || !name.ends_with(TemporaryEnding)) {
+    if (name.size() < 1 + TemporaryMark.size() + TemporaryEnding.size() || name.front() != '.' ||
+        !name.ends_with(TemporaryEnding)) {
         return false;
     }
-    const std::size_t digits = name.size() - TemporaryEnding.size() - UniqueDigits;
-    if (name.compare(digits - TemporaryMark.size(), TemporaryMark.size(), TemporaryMark) != 0) {
-        return false;
+    const std::string_view rest(name.data(), name.size() - TemporaryEnding.size());
+    if (rest.ends_with(TemporaryMark)) {
+        return true;
     }
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(digits),
-                       name.end() - static_cast<std::ptrdiff_t>(TemporaryEnding.size()),
+    const std::size_t digits = rest.size() - std::min(rest.size(), UniqueDigits);
+    const std::string mark = std::string(TemporaryMark) + std::string(UniqueMark);
+    return digits >= 1 + mark.size() && rest.substr(digits - mark.size(), mark.size()) == mark &&
+           std::all_of(rest.begin() + static_cast<std::ptrdiff_t>(digits), rest.end(),
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }

@@ -4,14 +4,19 @@
 // is renamed over the target once complete: a reader, a fault, a full disk
 // or a program killed part way leave either the old file whole or the new
 // one whole, never a mixture and never an empty file. Killed before the
-// rename, the program leaves at most the temporary file, which
-// isLeftoverName() recognises.
+// rename, the program leaves at most the temporary file, which the next
+// replacement of the file finds and isLeftoverName() recognises.
 //
 // What may be written is judged by the kernel, not by hand: the target is
 // opened for writing as it stands, so that a symbolic link is followed only
 // where the kernel itself would follow it for this user (as with
 // fs.protected_symlinks in a sticky folder), and a link stays a link while
 // the file it leads to is replaced.
+//
+// The temporary file is ".NAME.scrfix.tmp" beside the target. Found there
+// already, it is what a run killed while replacing the file left behind (or,
+// rarely, another program's replacement in progress): it is left alone and
+// told (leftover()), and a name with a random part is taken instead.
 //
 // A file that cannot be replaced by a rename is refused with the reason,
 // never written in place: a file with several hard links (a replacement
@@ -48,6 +53,10 @@ class FileReplacement {
     // The descriptor the new contents go to, once begun; -1 before.
     int descriptor() const { return temporary_; }
 
+    // Once begun, or begun and refused: the path of a temporary file that an interrupted
+    // replacement of the target left beside it, or empty.
+    const std::string& leftover() const { return leftover_; }
+
     // Writes the bytes, resuming after interruptions and short writes. A
     // write that makes no progress counts as ENOSPC.
     FileError write(const std::uint8_t* data, std::size_t length);
@@ -73,12 +82,14 @@ class FileReplacement {
     int folder_ = -1;     // the target's folder
     int old_ = -1;        // the file replaced, open for writing; -1 for a new file
     int temporary_ = -1;  // the new contents
+    std::string folderPath_;
     std::string targetName_;
     std::string temporaryName_;
+    std::string leftover_;
     unsigned int mode_ = 0;
 };
 
-// True for the name of a temporary file this class makes: ".NAME.scrfix-"
-// twelve hexadecimal digits ".tmp". Found beside a file, it is what a
-// program killed while replacing the file left behind.
+// True for the name of a temporary file this class makes: ".NAME.scrfix.tmp",
+// or ".NAME.scrfix-" twelve hexadecimal digits ".tmp". Found beside a file,
+// it is what a program killed while replacing the file left behind.
 bool isLeftoverName(const std::string& name);

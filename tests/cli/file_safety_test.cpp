@@ -91,20 +91,28 @@ TEST_F(FileSafety, OneFileGivenTwiceByAnyNameIsEditedOnce) {
     EXPECT_TRUE(fs::is_symlink(path("link.scr")));
 }
 
-TEST_F(FileSafety, TheLeftoversOfAnInterruptedRunAreReportedWhereTheRunWrites) {
+// The temporary file a killed run left beside a file is named by the next
+// run that replaces the file, and left alone; others are not its business.
+TEST_F(FileSafety, TheLeftoverOfAnInterruptedRunIsReportedWhenItsFileIsReplaced) {
     const Image original = patternImage();
     writeFile("a.scr", bytesOf(original));
-    writeFile(".a.scr.scrfix-0123456789ab.tmp", Bytes(100, 1));
-    writeFile(".b.scr.scrfix-00000000cafe.tmp", Bytes(10, 2));
-    writeFile(".not-ours.tmp", Bytes(10, 3));
-    const CliResult result = run({"invert", "--in-place", "a.scr"});
+    writeFile("b.scr", bytesOf(original));
+    writeFile(".a.scr.scrfix.tmp", Bytes(100, 1));
+    writeFile(".c.scr.scrfix.tmp", Bytes(10, 2));
+    fs::create_directory(path("out"));
+    writeFile("out/.b.scr.scrfix.tmp", Bytes(10, 3));
+    const CliResult result = run({"invert", "--in-place", "a.scr", "b.scr"});
     EXPECT_EQ(result.exitCode, 0);
     const std::string why =
-        "left by an interrupted run that was replacing a file here; the file is whole and this "
-        "one is not needed";
-    EXPECT_EQ(result.err, failureLine(".a.scr.scrfix-0123456789ab.tmp", why) +
-                              failureLine(".b.scr.scrfix-00000000cafe.tmp", why));
+        "left by an interrupted run; the file it was replacing is whole and this one is not needed";
+    EXPECT_EQ(result.err, failureLine(".a.scr.scrfix.tmp", why));
     EXPECT_EQ(readFile("a.scr"), bytesOf(inverted(original)));
+    EXPECT_EQ(readFile(".a.scr.scrfix.tmp"), Bytes(100, 1));
+
+    const CliResult intoFolder = run({"invert", "b.scr", "-d", "out"});
+    EXPECT_EQ(intoFolder.exitCode, 0);
+    EXPECT_EQ(intoFolder.err, failureLine("out/.b.scr.scrfix.tmp", why));
+    EXPECT_EQ(readFile("out/b.scr"), bytesOf(original));  // inverted twice
 }
 
 // Another user's link planted in a world-writable sticky folder: a shell

@@ -54,8 +54,9 @@ Bytes modelOptimize(Bytes screen) {
     return screen;
 }
 
+// ".NAME.scrfix.tmp", or ".NAME.scrfix-" and a random part ".tmp".
 bool isTemporaryName(const std::string& name) {
-    return name.starts_with(".") && name.find(".scrfix-") != std::string::npos &&
+    return name.starts_with(".") && name.find(".scrfix") != std::string::npos &&
            name.ends_with(".tmp");
 }
 
@@ -164,18 +165,21 @@ class KillTest : public CliTest {
         return leftovers;
     }
 
-    // The next run writing into the folder names every leftover.
+    // The next run replacing the files names every leftover, each beside
+    // the file it was a replacement of.
     void expectLeftoversReported(const std::vector<std::string>& leftovers) {
         ::chmod(path_("files").c_str(), 0777);
-        writeBytes(path_("files/probe.scr"), old_[0]);
-        const ProgramRun probe =
-            runProgram(SCRFIX_CLI_PATH, {"invert", "--in-place", "probe.scr"}, path_("files"));
+        std::vector<std::string> arguments = {"invert", "--in-place"};
+        for (const std::string& leftover : leftovers) {
+            ASSERT_TRUE(leftover.ends_with(".scrfix.tmp")) << leftover;
+            arguments.push_back(leftover.substr(1, leftover.size() - 1 - 11));
+        }
+        const ProgramRun probe = runProgram(SCRFIX_CLI_PATH, arguments, path_("files"));
         EXPECT_EQ(probe.exitCode, 0) << probe.err;
         for (const std::string& leftover : leftovers) {
             EXPECT_NE(probe.err.find(leftover + ": left by an interrupted run"), std::string::npos)
                 << leftover << " not reported: " << probe.err;
         }
-        fs::remove(path_("files/probe.scr"));
     }
 
     std::string path_(const std::string& name) const { return path(name); }

@@ -40,7 +40,7 @@ std::vector<std::pair<std::string, Bytes>> screensOfEveryKind() {
                                       [&](int) { return random(); })},
         {"empty", Bytes(6912, 0)},
         {"full", screenOf([](int cell) { return 0x47 - (cell % 7); }, [](int) { return 0xFF; })},
-        {"bright-black", screenOf([&](int cell) { return 0x40 | (random() % 2 ? 0 : 0x80); },
+        {"bright-black", screenOf([&](int) { return 0x40 | (random() % 2 ? 0 : 0x80); },
                                   [&](int) { return random() % 2 ? 0 : 0xFF; })},
     };
 }

@@ -54,6 +54,13 @@ std::vector<std::string> namesIn(const fs::path& folder) {
     return names;
 }
 
+// The names in the folder that are temporary files of a replacement.
+std::vector<std::string> leftoversIn(const fs::path& folder) {
+    std::vector<std::string> names = namesIn(folder);
+    std::erase_if(names, [](const std::string& name) { return !isLeftoverName(name); });
+    return names;
+}
+
 // The whole replacement in one go, as a save does it.
 bool replaceWith(const std::string& name, const Bytes& bytes) {
     if (createReplacement(0, name) == 0) {
@@ -300,30 +307,51 @@ TEST_F(Replacement, ADiskThatFillsUpLeavesThePreviousFileAndNoTemporaryFile) {
     }
 }
 
-TEST_F(Replacement, AProgramKilledWhileSavingLeavesTheTargetWholeAndOnlyAHiddenFile) {
+// A kill part way leaves the target whole and one hidden file, which the
+// next replacement of the target names and leaves alone; killed again, that
+// one leaves a second, with a random part.
+TEST_F(Replacement, AProgramKilledWhileSavingLeavesTheTargetWholeAndAHiddenFileTheNextSaveNames) {
+    const auto killedWhileSaving = [&] {
+        runInChild([&] {
+            createReplacement(0, path("game.scr"));
+            writeBlock(0, new_.data(), 6912);
+            ::kill(::getpid(), SIGKILL);
+            return 0;
+        });
+    };
     writeBytes(path("game.scr"), old_);
-    runInChild([&] {
-        createReplacement(0, path("game.scr"));
-        writeBlock(0, new_.data(), 6912);
-        ::kill(::getpid(), SIGKILL);
-        return 0;
-    });
+    killedWhileSaving();
     EXPECT_EQ(readBytes(path("game.scr")), old_);
-    const std::vector<std::string> names = namesIn(folder());
-    ASSERT_EQ(names.size(), 2u);
-    const std::string& leftOver = names[0] == "game.scr" ? names[1] : names[0];
-    EXPECT_EQ(leftOver.rfind(".game.scr.scrfix-", 0), 0u) << leftOver;
-    EXPECT_TRUE(isLeftoverName(leftOver)) << leftOver;
-    EXPECT_EQ(leftoversIn(folder().string()), std::vector<std::string>{leftOver});
+    EXPECT_EQ(namesIn(folder()), (std::vector<std::string>{".game.scr.scrfix.tmp", "game.scr"}));
+    EXPECT_EQ(readBytes(path(".game.scr.scrfix.tmp")), new_);
+
+    std::string leftover = "not told";
+    EXPECT_FALSE(replaceFileContents(path("game.scr"), old_, &leftover));
+    EXPECT_EQ(leftover, path(".game.scr.scrfix.tmp"));
+    EXPECT_EQ(readBytes(path(".game.scr.scrfix.tmp")), new_);
+
+    killedWhileSaving();
+    EXPECT_EQ(readBytes(path("game.scr")), old_);
+    const std::vector<std::string> leftovers = leftoversIn(folder());
+    ASSERT_EQ(leftovers.size(), 2u);
+    EXPECT_EQ(leftovers[0].rfind(".game.scr.scrfix-", 0), 0u) << leftovers[0];
+    EXPECT_EQ(leftovers[1], ".game.scr.scrfix.tmp");
+
+    std::string none = "not told";
+    EXPECT_FALSE(replaceFileContents(path("other.scr"), old_, &none));
+    EXPECT_EQ(none, "");
 }
 
 TEST(LeftoverNames, AreRecognisedByTheirMarkAndDigits) {
-    EXPECT_TRUE(isLeftoverName(".game.scr.scrfix-0123456789ab.tmp"));
-    EXPECT_TRUE(isLeftoverName("..scrfix-0123456789ab.tmp"));
+    for (const char* leftover : {".game.scr.scrfix.tmp", ".game.scr.scrfix-0123456789ab.tmp",
+                                 "..scrfix-0123456789ab.tmp", ".a.scrfix.tmp"}) {
+        EXPECT_TRUE(isLeftoverName(leftover)) << leftover;
+    }
     for (const char* other :
-         {"game.scr.scrfix-0123456789ab.tmp", ".game.scr.scrfix-0123456789a.tmp",
-          ".game.scr.scrfix-0123456789AB.tmp", ".game.scr.0123456789ab.tmp",
-          ".game.scr.scrfix-0123456789ab.tmp~", ".scrfix-0123456789ab.tmp"}) {
+         {"game.scr.scrfix.tmp", "game.scr.scrfix-0123456789ab.tmp",
+          ".game.scr.scrfix-0123456789a.tmp", ".game.scr.scrfix-0123456789AB.tmp",
+          ".game.scr.0123456789ab.tmp", ".game.scr.scrfix-0123456789ab.tmp~",
+          ".game.scr.scrfix-.tmp", ".scrfix-0123456789ab.tmp", ".scrfix.tmp", ".tmp"}) {
         EXPECT_FALSE(isLeftoverName(other)) << other;
     }
 }
@@ -334,7 +362,7 @@ TEST_F(Replacement, TheTemporaryFileIsTheOwnersAloneUntilItIsComplete) {
     ::chmod(path("secret.scr").c_str(), 0644);
     ASSERT_NE(createReplacement(0, path("secret.scr")), 0);
     ASSERT_EQ(writeBlock(0, new_.data(), 6912), 6912);
-    const std::vector<std::string> inTransit = leftoversIn(folder().string());
+    const std::vector<std::string> inTransit = leftoversIn(folder());
     ASSERT_EQ(inTransit.size(), 1u);
     EXPECT_EQ(permissionsOf(folder() / inTransit[0]), 0600u);
     EXPECT_TRUE(closeFile(0));
@@ -463,8 +491,8 @@ TEST_F(Replacement, AFaultAtAnyStepLeavesTheOldOrTheNewContentsAndNothingElse) {
                 } else {
                     EXPECT_EQ(readBytes(path(target.holder)), new_);
                 }
-                EXPECT_EQ(leftoversIn(folder().string()), std::vector<std::string>{});
-                EXPECT_EQ(leftoversIn(path("real")), std::vector<std::string>{});
+                EXPECT_EQ(leftoversIn(folder()), std::vector<std::string>{});
+                EXPECT_EQ(leftoversIn(fs::path(path("real"))), std::vector<std::string>{});
             }
         }
     }
