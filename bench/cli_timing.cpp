@@ -15,9 +15,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -134,8 +134,8 @@ int main(int argc, char** argv) {
                             "theirs.png",
                             {}});
         // A photograph of 1.0 megapixel: ImageMagick's own logo, enlarged.
-        millisecondsOf({"photo", imageMagick, {"logo:", "-resize", "1155x866!", "photo.jpg"}, "", {}},
-                       folder);
+        millisecondsOf(
+            {"photo", imageMagick, {"logo:", "-resize", "1155x866!", "photo.jpg"}, "", {}}, folder);
         commands.push_back({"scrfix-cli convert photo.jpg (1 megapixel)",
                             SCRFIX_CLI_PATH,
                             {"convert", "photo.jpg", "-o", "photo.scr"},

@@ -14,14 +14,14 @@ OutputFiles::OutputFiles(const std::vector<std::string>& inputs) {
     }
 }
 
-bool OutputFiles::replace(const std::string& name, const std::uint8_t* data,
-                          std::int64_t length) {
+bool OutputFiles::replace(const std::string& name, const std::uint8_t* data, std::int64_t length) {
     std::string leftover;
     const FileError error =
         replaceFileContents(name, {data, static_cast<std::size_t>(length)}, &leftover);
     if (!leftover.empty()) {
-        reportFileFailure(leftover, "left by an interrupted run; the file it was replacing is "
-                                    "whole and this one is not needed");
+        reportFileFailure(leftover,
+                          "left by an interrupted run; the file it was replacing is "
+                          "whole and this one is not needed");
     }
     if (error) {
         reportFileFailure(name, "cannot be written: " + error.reason());
