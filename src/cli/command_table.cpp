@@ -129,6 +129,9 @@ constexpr OptionSpec Options[] = {
      nullptr, applyGrid},
     {"--highlight", "CX,CY", ValueKind::Cell,
      "the cell in column CX and row CY in complemented colours", nullptr, applyHighlight},
+    {"--smallest", "", ValueKind::None,
+     "compress as hard as possible: files about a tenth smaller, ten times slower", nullptr,
+     [](Request& request, const std::string&) { request.png.smallest = true; }},
     {"--fit", "", ValueKind::None,
      "scale the whole picture into 256 x 192, in proportion, centred on black (the default)",
      nullptr, [](Request& request, const std::string&) { applyGeometry(request, "fit"); }},
@@ -162,8 +165,8 @@ constexpr OptionSpec Options[] = {
      paletteNames, applyPalette},
 };
 
-constexpr std::string_view PngOptionNames[] = {"--mono", "--scale", "--grid", "--highlight",
-                                               "--palette"};
+constexpr std::string_view PngOptionNames[] = {"--mono",      "--scale",    "--grid",
+                                               "--highlight", "--smallest", "--palette"};
 
 constexpr std::string_view ConvertOptionNames[] = {"--fit",     "--fill",   "--stretch",
                                                    "--palette", "--dither", "--png"};
@@ -280,7 +283,7 @@ into the screen file OUT.)",
         .name = "png",
         .summary = "write each screen's picture as a PNG image",
         .synopsis = "FILE... [-o OUT.png | -d DIR] [--mono] [--scale N] [--grid] [--highlight "
-                    "CX,CY] [--palette NAME]",
+                    "CX,CY] [--smallest] [--palette NAME]",
         .reads = "scr",
         .operands = -1,
         .operandsNeeded = "at least one FILE",
@@ -292,7 +295,8 @@ current folder (-o names it when there is one FILE): in colour, or with
 --mono the bare bitmap, grey on black; N times the screen's 256 x 192
 pixels (1 to 8, default 1); with --grid a blue line along the top and
 left edge of every cell; with --highlight one cell in complemented
-colours.)",
+colours. The PNG is indexed colour at the smallest bit depth its colours
+need; --smallest compresses it as hard as possible.)",
         .check = nullptr,
         .run = runPng,
     },

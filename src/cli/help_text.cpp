@@ -1,7 +1,7 @@
 #include "cli/help_text.h"
 
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -65,13 +65,19 @@ Examples:
 constexpr std::size_t LineWidth = 78;
 constexpr std::size_t OptionColumn = 16;
 
-// The words of the text: runs between spaces, except that a group in
-// brackets or parentheses ("[--scale N]") stays one word.
-std::vector<std::string> wordsOf(std::string_view text) {
+// Whether a group in brackets ("[--scale N]") may be broken across lines:
+// not in a synopsis.
+enum class Groups { Kept, Broken };
+
+// The words of the text: runs between spaces, and with Groups::Kept a group
+// in brackets or parentheses stays one word.
+std::vector<std::string> wordsOf(std::string_view text, Groups groups) {
     std::vector<std::string> words(1);
     int depth = 0;
     for (const char c : text) {
-        depth += (c == '[' || c == '(') ? 1 : (c == ']' || c == ')') ? -1 : 0;
+        if (groups == Groups::Kept) {
+            depth += (c == '[' || c == '(') ? 1 : (c == ']' || c == ')') ? -1 : 0;
+        }
         if (c == ' ' && depth == 0) {
             if (!words.back().empty()) {
                 words.emplace_back();
@@ -85,11 +91,12 @@ std::vector<std::string> wordsOf(std::string_view text) {
 
 // `text` broken into lines of at most LineWidth characters between words,
 // the first starting with `first`, the others with `rest`.
-std::string wrapped(std::string_view text, const std::string& first, const std::string& rest) {
+std::string wrapped(std::string_view text, const std::string& first, const std::string& rest,
+                    Groups groups = Groups::Broken) {
     std::string out = first;
     std::size_t lineStart = 0;
     bool lineEmpty = true;
-    for (const std::string& word : wordsOf(text)) {
+    for (const std::string& word : wordsOf(text, groups)) {
         if (!lineEmpty && out.size() - lineStart + 1 + word.size() > LineWidth) {
             out += "\n";
             lineStart = out.size();
@@ -126,8 +133,12 @@ std::string optionLine(const OptionSpec& option) {
     if (!option.value.empty()) {
         name += " " + std::string(option.value);
     }
-    name.resize(std::max(name.size() + 1, OptionColumn), ' ');
-    return wrapped(option.help, name, std::string(OptionColumn, ' '));
+    const std::string indent(OptionColumn, ' ');
+    if (name.size() >= OptionColumn) {  // the help starts on a line of its own
+        return name + "\n" + wrapped(option.help, indent, indent);
+    }
+    name.resize(OptionColumn, ' ');
+    return wrapped(option.help, name, indent);
 }
 
 std::string commandOptions(const CommandSpec& command) {
@@ -138,10 +149,15 @@ std::string commandOptions(const CommandSpec& command) {
     return out;
 }
 
+// Help texts go to standard output through stdio, which the caller flushes.
+void printText(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
 }  // namespace
 
 void printHelp() {
-    std::cout << Introduction << "\nCommands:\n";
+    std::string out = std::string(Introduction) + "\nCommands:\n";
     std::size_t width = 0;
     for (const CommandSpec& command : commandTable()) {
         width = std::max(width, command.name.size());
@@ -149,38 +165,43 @@ void printHelp() {
     for (const CommandSpec& command : commandTable()) {
         std::string name = "  " + std::string(command.name);
         name.resize(width + 5, ' ');
-        std::cout << wrapped(command.summary, name, std::string(width + 5, ' '));
+        out += wrapped(command.summary, name, std::string(width + 5, ' '));
     }
-    std::cout << "\nscrfix-cli COMMAND --help (or scrfix-cli help COMMAND) tells what a command\n"
-                 "does and the options it takes; scrfix-cli --help-all tells them all.\n"
-                 "\nOptions:\n"
-              << ProgramOptions << Files << Environment << ExitStatus << Examples;
+    out +=
+        "\nscrfix-cli COMMAND --help (or scrfix-cli help COMMAND) tells what a command\n"
+        "does and the options it takes; scrfix-cli --help-all tells them all.\n"
+        "\nOptions:\n";
+    printText(out + std::string(ProgramOptions) + std::string(Files) + std::string(Environment) +
+              std::string(ExitStatus) + std::string(Examples));
 }
 
 void printCommandHelp(const CommandSpec& command) {
-    std::cout << wrapped(synopsisOf(command), "Usage: scrfix-cli ", "         ") << "\n"
-              << command.help << "\n\nOptions:\n"
-              << commandOptions(command)
-              << "  -h, --help    show this help\n"
-                 "  --            every later argument is a file name\n";
+    printText(wrapped(synopsisOf(command), "Usage: scrfix-cli ", "         ", Groups::Kept) + "\n" +
+              std::string(command.help) + "\n\nOptions:\n" + commandOptions(command) +
+              "  -h, --help    show this help\n"
+              "  --            every later argument is a file name\n");
 }
 
 void printAllHelp() {
-    std::cout << Introduction << "\nCommands:\n";
+    std::string out = std::string(Introduction) + "\nCommands:\n";
     for (const CommandSpec& command : commandTable()) {
-        std::cout << wrapped(synopsisOf(command), "  ", "      ") << indented(command.help, 6);
+        out +=
+            wrapped(synopsisOf(command), "  ", "      ", Groups::Kept) + indented(command.help, 6);
     }
-    std::cout << "\nOptions:\n";
+    out += "\nOptions:\n";
     for (const OptionSpec& option : optionTable()) {
-        std::cout << optionLine(option);
+        out += optionLine(option);
     }
-    std::cout << ProgramOptions << Files << Environment << Examples;
+    printText(out + std::string(ProgramOptions) + std::string(Files) + std::string(Environment) +
+              std::string(Examples));
 }
 
 void printVersion() {
-    std::cout << ProgramName << " " << SCRFIX_VERSION << "\n";
+    printText(std::string(ProgramName) + " " + SCRFIX_VERSION + "\n");
 }
 
 void reportUsageError(const std::string& problem) {
-    std::cerr << ProgramName << ": " << problem << " (see " << ProgramName << " --help)\n";
+    const std::string line = std::string(ProgramName) + ": " + problem + " (see " +
+                             std::string(ProgramName) + " --help)\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }

@@ -1,6 +1,7 @@
 // scrfix-cli: the window program's screen operations for scripts.
 
-#include <iostream>
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "cli/command_table.h"
 #include "cli/help_text.h"
 #include "cli/outputs.h"
+#include "cli/reports.h"
+#include "platform/file_error.h"
 #include "platform/standard_streams.h"
 
 namespace {
@@ -18,9 +21,8 @@ constexpr int ExitUsageError = 2;
 
 // A text asked for: written, or a failure to write standard output.
 int textWritten() {
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "scrfix-cli: standard output: cannot be written\n";
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        reportFileFailure("standard output", "cannot be written: " + FileError{errno, {}}.reason());
         return ExitFailure;
     }
     return ExitSuccess;

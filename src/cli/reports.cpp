@@ -1,17 +1,19 @@
 #include "cli/reports.h"
 
-#include <iostream>
+#include <cstdio>
 #include <sstream>
 
 #include "cli/printable.h"
 #include "cli/screen_summary.h"
 
 void reportFileFailure(const std::string& file, const std::string& reason) {
-    std::cerr << "scrfix-cli: " << printable(file) << ": " << reason << "\n";
+    reportNote("scrfix-cli: " + printable(file) + ": " + reason);
 }
 
 void reportNote(const std::string& line) {
-    std::cerr << line << "\n";
+    // One write, so that lines of programs run side by side do not mix.
+    const std::string text = line + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 std::string screenInfoLine(const std::string& file, bool behindHeader,

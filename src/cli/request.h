@@ -15,6 +15,8 @@ struct PngOptions {
     // The highlighted cell; -1, -1 for none.
     int column = -1;
     int row = -1;
+    // Compressed as hard as libdeflate can, rather than quickly.
+    bool smallest = false;
 };
 
 struct ConvertOptions {

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "screen/processor.h"
+
 namespace {
 
 // The attribute every cell has on the bitmap pane: ink 7, paper 0, not bright.
@@ -146,14 +148,17 @@ void drawRowsAnyScale(const CellSource& source, const CellBox& box, std::ptrdiff
 }
 
 // The cells of the set, at one scale (0 for any scale, pixel by pixel).
+// The picture's row 0 is the pane's row `firstRow`; cells that begin above
+// it are left out.
 template <int Scale>
 [[gnu::always_inline]] inline void drawCells(ScreenView screen, const PaneStyle& style,
-                                             const CellSet& cells, const PictureSpan& picture) {
+                                             const CellSet& cells, const PictureSpan& picture,
+                                             std::int64_t firstRow) {
     const std::int64_t side = 8 * std::int64_t{style.scale};
     cells.forEach([&](int cx, int cy) {
         const std::int64_t left = side * cx;
-        const std::int64_t top = side * cy;
-        if (left >= picture.width || top >= picture.height) {
+        const std::int64_t top = side * cy - firstRow;
+        if (left >= picture.width || top < 0 || top >= picture.height) {
             return;
         }
         const CellBox box{picture.pixels + top * picture.stride + left,
@@ -168,26 +173,23 @@ template <int Scale>
     });
 }
 
-using CellsDrawer = void (*)(ScreenView, const PaneStyle&, const CellSet&, const PictureSpan&);
+using CellsDrawer = void (*)(ScreenView, const PaneStyle&, const CellSet&, const PictureSpan&,
+                             std::int64_t);
 
 // The same loops compiled twice: for any x86-64 processor, and for those
 // with AVX2, whose vectors hold twice the pixels.
 template <int Scale>
 void drawCellsAnywhere(ScreenView screen, const PaneStyle& style, const CellSet& cells,
-                       const PictureSpan& picture) {
-    drawCells<Scale>(screen, style, cells, picture);
+                       const PictureSpan& picture, std::int64_t firstRow) {
+    drawCells<Scale>(screen, style, cells, picture, firstRow);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 template <int Scale>
 [[gnu::target("avx2")]] void drawCellsWithAvx2(ScreenView screen, const PaneStyle& style,
-                                               const CellSet& cells, const PictureSpan& picture) {
-    drawCells<Scale>(screen, style, cells, picture);
-}
-
-bool processorHasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2") != 0;
-    return has;
+                                               const CellSet& cells, const PictureSpan& picture,
+                                               std::int64_t firstRow) {
+    drawCells<Scale>(screen, style, cells, picture, firstRow);
 }
 #endif
 
@@ -216,7 +218,7 @@ CellsDrawer cellsDrawer(int scale) {
 void renderCells(ScreenView screen, const PaneStyle& style, const CellSet& cells,
                  const PictureSpan& picture) {
     if (style.scale >= 1) {
-        cellsDrawer(style.scale)(screen, style, cells, picture);
+        cellsDrawer(style.scale)(screen, style, cells, picture, 0);
     }
 }
 
@@ -224,4 +226,14 @@ void renderPane(ScreenView screen, const PaneStyle& style, const PictureSpan& pi
     CellSet all;
     all.addAll();
     renderCells(screen, style, all, picture);
+}
+
+void renderCellRow(ScreenView screen, const PaneStyle& style, int cy, const PictureSpan& band) {
+    if (style.scale >= 1 && cy >= 0 && cy < CellRows) {
+        CellSet row;
+        for (int cx = 0; cx < CellColumns; ++cx) {
+            row.add(cx, cy);
+        }
+        cellsDrawer(style.scale)(screen, style, row, band, 8 * std::int64_t{style.scale} * cy);
+    }
 }

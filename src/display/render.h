@@ -37,6 +37,11 @@ void renderPane(ScreenView screen, const PaneStyle& style, const PictureSpan& pi
 void renderCells(ScreenView screen, const PaneStyle& style, const CellSet& cells,
                  const PictureSpan& picture);
 
+// Draws the cells of character row `cy` (0 to 23) into `band`, whose row 0
+// is the row's first: a band of 8 x scale rows holds them, exactly as
+// renderPane() draws them. For drawing a pane a part at a time.
+void renderCellRow(ScreenView screen, const PaneStyle& style, int cy, const PictureSpan& band);
+
 // The picture pixel (0xFFRRGGBB) of a colour as panes show it.
 constexpr std::uint32_t panePixel(Rgb colour) {
     return 0xFF000000u | (std::uint32_t{colour.red} << 16) | (std::uint32_t{colour.green} << 8) |

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <unordered_map>
@@ -25,25 +26,33 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void flushNothing(png_structp /*png*/) {}
 
-// libdeflate's level 10 of 12: files within 1% of its smallest at half the
-// time (about 2 ms for a screen at scale 1), and 6% smaller than zlib's
-// best; libpng writes the chunks around them.
-constexpr int CompressionLevel = 10;
+// libdeflate's levels. Level 7, the quick one: on the real screens the
+// files are 4% larger than at level 10 (180,428 bytes for 77 screens at
+// scale 1, where SkoolKit's are 181,003) in a sixth of the time, about
+// 0.35 ms a screen, which keeps a single png as quick as it was with no
+// compression to speak of. Level 12, the smallest, parses near-optimally in
+// several passes: 163,183 bytes, in about 6 ms a screen.
+int levelOf(PngCompression compression) {
+    return compression == PngCompression::Smallest ? 12 : 7;
+}
 
 constexpr int LargestPaletteSize = 256;
 
 // The image data of a PNG file, compressed as one zlib stream; empty when it
 // cannot be made.
-std::vector<std::uint8_t> compressed(const std::vector<std::uint8_t>& rows) {
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(CompressionLevel);
+std::vector<std::uint8_t> compressed(const std::vector<std::uint8_t>& rows,
+                                     PngCompression compression) {
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(levelOf(compression));
     if (compressor == nullptr) {
         return {};
     }
-    std::vector<std::uint8_t> out(libdeflate_zlib_compress_bound(compressor, rows.size()));
-    out.resize(
-        libdeflate_zlib_compress(compressor, rows.data(), rows.size(), out.data(), out.size()));
+    // Room for the worst case, of which only what is written is touched.
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, rows.size());
+    const auto room = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
+    const std::size_t size =
+        libdeflate_zlib_compress(compressor, rows.data(), rows.size(), room.get(), bound);
     libdeflate_free_compressor(compressor);
-    return out;
+    return {room.get(), room.get() + size};
 }
 
 // The smallest bit depth that holds an index of every colour.
@@ -53,20 +62,41 @@ int bitDepthFor(std::size_t colours) {
 
 // The rows of indices packed at the bit depth (the first pixel in the top
 // bits of a byte), each behind filter byte 0, "none".
+template <int Depth>
+void packRows(const IndexedImage& image, std::size_t rowBytes, std::uint8_t* out) {
+    constexpr int PerByte = 8 / Depth;
+    const auto width = static_cast<std::size_t>(image.width);
+    const std::uint8_t* indices = image.indices.data();
+    for (int y = 0; y < image.height; ++y, indices += width) {
+        *out++ = 0;
+        std::size_t x = 0;
+        for (std::size_t byte = 0; byte < rowBytes; ++byte) {
+            unsigned int packed = 0;
+            for (int k = 0; k < PerByte; ++k, ++x) {
+                packed = (packed << Depth) | (x < width ? indices[x] : 0u);
+            }
+            *out++ = static_cast<std::uint8_t>(packed);
+        }
+    }
+}
+
 std::vector<std::uint8_t> packedRows(const IndexedImage& image, int depth) {
     const std::size_t width = static_cast<std::size_t>(image.width);
     const std::size_t rowBytes = (width * static_cast<std::size_t>(depth) + 7) / 8;
-    const int perByte = 8 / depth;
-    std::vector<std::uint8_t> rows((rowBytes + 1) * static_cast<std::size_t>(image.height), 0);
-    for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y) {
-        std::uint8_t* row = rows.data() + y * (rowBytes + 1) + 1;
-        const std::uint8_t* indices = image.indices.data() + y * width;
-        for (std::size_t x = 0; x < width; ++x) {
-            const int shift =
-                8 - depth * (1 + static_cast<int>(x % static_cast<std::size_t>(perByte)));
-            row[x / static_cast<std::size_t>(perByte)] |=
-                static_cast<std::uint8_t>(indices[x] << shift);
-        }
+    std::vector<std::uint8_t> rows((rowBytes + 1) * static_cast<std::size_t>(image.height));
+    switch (depth) {
+        case 1:
+            packRows<1>(image, rowBytes, rows.data());
+            break;
+        case 2:
+            packRows<2>(image, rowBytes, rows.data());
+            break;
+        case 4:
+            packRows<4>(image, rowBytes, rows.data());
+            break;
+        default:
+            packRows<8>(image, rowBytes, rows.data());
+            break;
     }
     return rows;
 }
@@ -145,12 +175,17 @@ std::vector<std::uint8_t> pngOf(const PngParts& parts) {
 
 bool consistent(const IndexedImage& image) {
     const std::size_t colours = image.palette.size() / 3;
-    return image.width >= 1 && image.height >= 1 && image.palette.size() % 3 == 0 && colours >= 1 &&
-           colours <= LargestPaletteSize &&
-           image.indices.size() ==
-               static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) &&
-           std::all_of(image.indices.begin(), image.indices.end(),
-                       [&](std::uint8_t index) { return index < colours; });
+    if (image.width < 1 || image.height < 1 || image.palette.size() % 3 != 0 || colours < 1 ||
+        colours > LargestPaletteSize ||
+        image.indices.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+        return false;
+    }
+    unsigned int highest = 0;  // a loop the compiler vectorises
+    for (const std::uint8_t index : image.indices) {
+        highest = std::max<unsigned int>(highest, index);
+    }
+    return highest < colours;
 }
 
 // The image's colours in the order they first appear and each pixel's index
@@ -178,25 +213,25 @@ std::optional<IndexedImage> indexed(const RgbImage& image) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encodePng(const IndexedImage& image) {
+std::vector<std::uint8_t> encodePng(const IndexedImage& image, PngCompression compression) {
     if (!consistent(image)) {
         return {};
     }
     const int depth = bitDepthFor(image.palette.size() / 3);
-    const std::vector<std::uint8_t> data = compressed(packedRows(image, depth));
+    const std::vector<std::uint8_t> data = compressed(packedRows(image, depth), compression);
     return pngOf({image.width, image.height, depth, PNG_COLOR_TYPE_PALETTE, &image.palette, &data});
 }
 
-std::vector<std::uint8_t> encodePng(const RgbImage& image) {
+std::vector<std::uint8_t> encodePng(const RgbImage& image, PngCompression compression) {
     if (image.width < 1 || image.height < 1 ||
         image.bytes.size() != std::size_t{3} * static_cast<std::size_t>(image.width) *
                                   static_cast<std::size_t>(image.height)) {
         return {};
     }
     if (const std::optional<IndexedImage> fewColours = indexed(image)) {
-        return encodePng(*fewColours);
+        return encodePng(*fewColours, compression);
     }
-    const std::vector<std::uint8_t> data = compressed(rgbRows(image));
+    const std::vector<std::uint8_t> data = compressed(rgbRows(image), compression);
     return pngOf({image.width, image.height, 8, PNG_COLOR_TYPE_RGB, nullptr, &data});
 }
 

@@ -26,17 +26,24 @@ struct IndexedImage {
     std::vector<std::uint8_t> indices;
 };
 
+// How hard the image data is compressed: Quick makes a screen's picture in
+// well under a millisecond; Smallest takes ten times as long for files
+// about a tenth smaller.
+enum class PngCompression { Quick, Smallest };
+
 // The PNG file of the image: indexed colour at the smallest bit depth that
 // holds its palette (1, 2, 4 or 8), not interlaced, every row unfiltered
-// (pictures of few colours in large areas compress best so), compressed for
-// size. Empty when the image is empty or inconsistent (more than 256
-// colours, an index past the palette), or libpng fails.
-std::vector<std::uint8_t> encodePng(const IndexedImage& image);
+// (pictures of few colours in large areas compress best so). Empty when the
+// image is empty or inconsistent (more than 256 colours, an index past the
+// palette), or libpng fails.
+std::vector<std::uint8_t> encodePng(const IndexedImage& image,
+                                    PngCompression compression = PngCompression::Quick);
 
 // The PNG file of an RGB image: indexed as above when it has at most 256
 // colours (the palette in the order the colours first appear), else 8-bit
 // RGB. Empty when the image is empty or inconsistent, or libpng fails.
-std::vector<std::uint8_t> encodePng(const RgbImage& image);
+std::vector<std::uint8_t> encodePng(const RgbImage& image,
+                                    PngCompression compression = PngCompression::Quick);
 
 // Pixels of one picture row as decodePng() hands them on: `count` pixels of
 // four bytes (red, green, blue, alpha) at `rgba`, the first in column

@@ -82,10 +82,11 @@ std::string pathInFolder(const std::string& folder, const std::string& name) {
 
 // ".NAME.scrfix.tmp", or with `unique` a random part before ".tmp".
 std::string temporaryNameFor(const std::string& targetName, bool unique) {
-    static std::mt19937_64 generator{std::random_device{}()};
     static constexpr char Digits[] = "0123456789abcdef";
     std::string name = "." + targetName.substr(0, LongestNamePart) + std::string(TemporaryMark);
     if (unique) {
+        // Seeded only when needed: most runs never take a random name.
+        static std::mt19937_64 generator{std::random_device{}()};
         name += UniqueMark;
         std::uint64_t random = generator();
         for (std::size_t digit = 0; digit < UniqueDigits; ++digit, random >>= 4) {

@@ -1,12 +1,13 @@
 // The many-at-once forms of the metric, in a form the compiler vectorises:
 // no library calls but square roots, no branches but selections. Built
 // with -O3 and without errno for square roots (CMakeLists.txt), once for
-// AVX2 and once for any x86-64, chosen when the program starts.
+// AVX2 and once for any x86-64, chosen on first use.
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
 
 #include "screen/colour_metric.h"
+#include "screen/processor.h"
 
 namespace {
 
@@ -173,12 +174,8 @@ inline double labCompand(double ratio) {
     return ratio > Epsilon ? cubeRoot(ratio) : (Kappa * ratio + 16.0) * (1.0 / 116.0);
 }
 
-}  // namespace
-
-__attribute__((target_clones("avx2", "default"))) void labFromLinearMany(const LinearRgb* colours,
-                                                                         std::size_t count,
-                                                                         double* lightness,
-                                                                         double* a, double* b) {
+[[gnu::always_inline]] inline void labFromLinearLoop(const LinearRgb* colours, std::size_t count,
+                                                     double* lightness, double* a, double* b) {
     // As labFromLinear: the sRGB primaries, the D65 white.
     constexpr double InverseWhiteX = 1.0 / 0.95047;
     constexpr double InverseWhiteZ = 1.0 / 1.08883;
@@ -198,10 +195,8 @@ __attribute__((target_clones("avx2", "default"))) void labFromLinearMany(const L
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void ciede2000Many(LabColumns first,
-                                                                     LabColumns second,
-                                                                     std::size_t count,
-                                                                     double* out) {
+[[gnu::always_inline]] inline void ciede2000Loop(LabColumns first, LabColumns second,
+                                                 std::size_t count, double* out) {
     for (std::size_t i = 0; i < count; ++i) {
         out[i] = difference(first.lightness[i], first.a[i], first.b[i], second.lightness[i],
                             second.a[i], second.b[i]);
@@ -214,10 +209,8 @@ __attribute__((target_clones("avx2", "default"))) void ciede2000Many(LabColumns 
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void ciede2000ManyFloat(FloatLabColumns first,
-                                                                          FloatLabColumns second,
-                                                                          std::size_t count,
-                                                                          float* out) {
+[[gnu::always_inline]] inline void ciede2000FloatLoop(FloatLabColumns first, FloatLabColumns second,
+                                                      std::size_t count, float* out) {
     for (std::size_t i = 0; i < count; ++i) {
         out[i] = difference(first.lightness[i], first.a[i], first.b[i], second.lightness[i],
                             second.a[i], second.b[i]);
@@ -227,5 +220,67 @@ __attribute__((target_clones("avx2", "default"))) void ciede2000ManyFloat(FloatL
             out[i] = static_cast<float>(ciede2000({first.lightness[i], first.a[i], first.b[i]},
                                                   {second.lightness[i], second.a[i], second.b[i]}));
         }
+    }
+}
+
+// The same loops compiled twice: for any x86-64 processor, and for those
+// with AVX2, whose vectors hold twice the numbers.
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2")]] void labFromLinearWithAvx2(const LinearRgb* colours, std::size_t count,
+                                                   double* lightness, double* a, double* b) {
+    labFromLinearLoop(colours, count, lightness, a, b);
+}
+
+[[gnu::target("avx2")]] void ciede2000WithAvx2(LabColumns first, LabColumns second,
+                                               std::size_t count, double* out) {
+    ciede2000Loop(first, second, count, out);
+}
+
+[[gnu::target("avx2")]] void ciede2000FloatWithAvx2(FloatLabColumns first, FloatLabColumns second,
+                                                    std::size_t count, float* out) {
+    ciede2000FloatLoop(first, second, count, out);
+}
+#else
+// Elsewhere processorHasAvx2() is false and these are never called.
+void labFromLinearWithAvx2(const LinearRgb* colours, std::size_t count, double* lightness,
+                           double* a, double* b) {
+    labFromLinearLoop(colours, count, lightness, a, b);
+}
+
+void ciede2000WithAvx2(LabColumns first, LabColumns second, std::size_t count, double* out) {
+    ciede2000Loop(first, second, count, out);
+}
+
+void ciede2000FloatWithAvx2(FloatLabColumns first, FloatLabColumns second, std::size_t count,
+                            float* out) {
+    ciede2000FloatLoop(first, second, count, out);
+}
+#endif
+
+}  // namespace
+
+void labFromLinearMany(const LinearRgb* colours, std::size_t count, double* lightness, double* a,
+                       double* b) {
+    if (processorHasAvx2()) {
+        labFromLinearWithAvx2(colours, count, lightness, a, b);
+    } else {
+        labFromLinearLoop(colours, count, lightness, a, b);
+    }
+}
+
+void ciede2000Many(LabColumns first, LabColumns second, std::size_t count, double* out) {
+    if (processorHasAvx2()) {
+        ciede2000WithAvx2(first, second, count, out);
+    } else {
+        ciede2000Loop(first, second, count, out);
+    }
+}
+
+void ciede2000ManyFloat(FloatLabColumns first, FloatLabColumns second, std::size_t count,
+                        float* out) {
+    if (processorHasAvx2()) {
+        ciede2000FloatWithAvx2(first, second, count, out);
+    } else {
+        ciede2000FloatLoop(first, second, count, out);
     }
 }

@@ -74,6 +74,7 @@ TEST_F(Png, ShowsThePictureAsAPaneShowsIt) {
         {{"--grid", "--highlight", "7,12"}, {false, 7, 12, true, 1}},
         {{"--scale", "3", "--mono", "--grid"}, {true, -1, -1, true, 3}},
         {{"--scale", "8", "--highlight", "16,8"}, {false, 16, 8, false, 8}},
+        {{"--smallest", "--grid", "--scale", "2"}, {false, -1, -1, true, 2}},
     };
     for (const PngCase& c : cases) {
         std::vector<std::string> arguments = {"png", "game.scr", "-o", "picture.png"};
@@ -112,6 +113,19 @@ TEST_F(Png, APaletteGivesTheColoursItsLevels) {
         settings.grid = false;
         expectPngShows(path("m.png"), screen, settings, c.levels);
     }
+}
+
+// --smallest trades time for size: the same picture, in fewer bytes.
+TEST_F(Png, TheSmallestCompressionMakesASmallerFileOfTheSamePicture) {
+    writeFile("every.scr", bytesOf(everyAttributeImage()));
+    ASSERT_EQ(run({"png", "every.scr", "-o", "quick.png"}).exitCode, 0);
+    ASSERT_EQ(run({"png", "every.scr", "--smallest", "-o", "small.png"}).exitCode, 0);
+    EXPECT_LT(std::filesystem::file_size(path("small.png")),
+              std::filesystem::file_size(path("quick.png")));
+    const DecodedPng quick = readPng(path("quick.png"));
+    const DecodedPng small = readPng(path("small.png"));
+    EXPECT_EQ(small.bitDepth, quick.bitDepth);
+    EXPECT_EQ(small.rgb, quick.rgb);
 }
 
 // Indexed colour at the smallest bit depth that holds the picture's colours.

@@ -84,7 +84,7 @@ TEST_F(Streams, AFailedWriteToStandardOutputIsAFailureOfOneLine) {
     }
     const CliResult help = runWithStreams({"--help"}, "", "/dev/full");
     EXPECT_EQ(help.exitCode, 1);
-    EXPECT_EQ(help.err, "scrfix-cli: standard output: cannot be written\n");
+    EXPECT_EQ(help.err, line);
 }
 
 // A terminal is no place for a screen or a picture.

@@ -167,4 +167,32 @@ TEST(RenderPane, IsCutToAPictureSmallerThanThePane) {
     }
 }
 
+// A band of one character row holds that row exactly as the plain model
+// draws it, at the fast scales and at one drawn pixel by pixel; the band's
+// rows past the character row, if any, are left alone.
+TEST(RenderCellRow, DrawsOneCharacterRowIntoABand) {
+    const Screen screen = everyAttributeScreen();
+    for (const PaneSettings& settings :
+         {PaneSettings{false, 7, 12, true, 1}, PaneSettings{true, -1, -1, false, 2},
+          PaneSettings{false, 0, 23, true, 9}}) {
+        SCOPED_TRACE(describe(settings));
+        const int side = 8 * settings.scale;
+        Picture band(256 * settings.scale, side + 1);
+        for (const int cy : {0, 12, 23}) {
+            renderCellRow(screen, styleOf(settings), cy, band.span());
+            const PictureView view = band.view();
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < view.width; ++x) {
+                    ASSERT_EQ(view.colourAt(x, y),
+                              colourOf(modelPanePixel(screen.data(), settings, x, cy * side + y)))
+                        << "row " << cy << " at " << x << "," << y;
+                }
+            }
+            for (int x = 0; x < view.width; ++x) {
+                ASSERT_EQ(view.pixels[side * view.stride + x], 0xFFFFFFFFu) << "below the band";
+            }
+        }
+    }
+}
+
 }  // namespace
