@@ -11,16 +11,30 @@
 #                        1600x900x24) on a free display, logging to
 #                        $workdir/xvfb.log, and exports DISPLAY.
 #   fail MESSAGE...      reports the failure on standard error, exits with 1.
+#   poll_until SECONDS COMMAND...
+#                        runs COMMAND every 20 ms until it succeeds (status 0)
+#                        or SECONDS have passed (status 1).
+#   visible_window NAME  waits up to 30 seconds for a mapped window whose name
+#                        matches the regular expression NAME, and prints its
+#                        id; status 1 if none came.
+#   focus_window WINDOW  gives WINDOW the input focus and waits until the X
+#                        server reports that it has it (keys pressed next go
+#                        to it); fails after 10 seconds.
+#   wait_until_no_window NAME
+#                        waits until no mapped window's name matches NAME;
+#                        fails after 10 seconds.
 #   quit_and_expect_exit_code_0 PID
 #                        presses Ctrl+Q (the program's window must have the
 #                        focus) and fails unless the program PID, started by
 #                        the script, ends within 10 seconds with exit code 0;
 #                        the failure shows $workdir/program.log.
 #   title_after_moving_to WINDOW X Y
-#                        moves the pointer onto (X, Y) of WINDOW in two steps
-#                        (the first only enters a pane) and prints the
-#                        window's title once the program has written a
-#                        read-out into it, or whatever it is after 5 seconds.
+#                        moves the pointer onto (X, Y) of WINDOW, and on
+#                        between it and (X + 1, Y + 1) (the first movement
+#                        onto a pane only enters it, and X may merge
+#                        movements), until the program has written a read-out
+#                        into the window's title, and prints the title; or
+#                        whatever the title is after 10 seconds.
 
 if [[ -n "${workdir:-}" ]]; then
     rm -rf "$workdir"
@@ -53,27 +67,60 @@ start_xvfb() {
     export DISPLAY=":$display_number"
 }
 
+poll_until() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.02
+    done
+}
+
+visible_window() {
+    timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .
+}
+
+has_focus() {
+    [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]
+}
+
+focus_window() {
+    local window=$1
+    # Asked again on every try: the program itself may move the focus while
+    # its windows come and go.
+    poll_until 10 eval "xdotool windowfocus '$window' 2>/dev/null; has_focus '$window'" ||
+        fail "window $window did not get the input focus"
+}
+
+no_window_named() {
+    ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
+}
+
+wait_until_no_window() {
+    poll_until 10 no_window_named "$1" || fail "the window '$1' did not go away"
+}
+
 title_after_moving_to() {
-    local window=$1 x=$2 y=$3 title=""
-    xdotool mousemove --window "$window" "$x" "$y"
-    sleep 0.3
-    xdotool mousemove --window "$window" $((x + 1)) $((y + 1))
-    for _ in $(seq 50); do
+    local window=$1 x=$2 y=$3 title="" deadline=$((SECONDS + 10)) step=0
+    while ((SECONDS < deadline)); do
+        xdotool mousemove --window "$window" $((x + step)) $((y + step))
+        step=$((1 - step))
         title=$(xdotool getwindowname "$window")
         [[ "$title" == x:* ]] && break
-        sleep 0.1
+        sleep 0.02
     done
     echo "$title"
+}
+
+program_ended() {
+    ! kill -0 "$1" 2>/dev/null
 }
 
 quit_and_expect_exit_code_0() {
     local pid=$1 status=0
     xdotool key ctrl+q
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "the program did not end after Ctrl+Q"
+    poll_until 10 program_ended "$pid" || fail "the program did not end after Ctrl+Q"
     wait "$pid" || status=$?
     [[ $status -eq 0 ]] || fail "exit code $status: $(cat "$workdir/program.log")"
 }
