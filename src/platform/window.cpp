@@ -199,8 +199,8 @@ QShortcut* makeNativeShortcut(int window, std::uint32_t chord, QWidget* widget) 
 // The outer corner of a window asked for at `requested`: there when its whole
 // frame fits on the screen, else moved so that it does (window_placement.h).
 // The frame is the size plus the margins the platform knows of before the
-// window is shown; on X11 a window manager adds its decorations only when it
-// maps the window, and keeps them on the screen itself.
+// window is shown. On X11 a window manager adds its decorations only when it
+// maps the window; where the decorated frame then goes is its own choice.
 QPoint framePosition(QWidget& widget, QPoint requested) {
     widget.winId();  // makes the native window, whose frame the platform can tell
     const QMargins margins = widget.windowHandle()->frameMargins();
