@@ -5,23 +5,29 @@
 # On sourcing, `workdir` becomes a scratch folder: a fresh one from mktemp,
 # or, when the script set `workdir` beforehand, that folder made empty. On
 # exit, for whatever reason, every background job the script started and
-# has not waited for is ended and the scratch folder is removed.
+# has not waited for is ended, and waited for (an X server still shutting
+# down could disturb the next one given its display number), and the scratch
+# folder is removed.
 #
 #   start_xvfb GEOMETRY  starts Xvfb with one screen of GEOMETRY (such as
 #                        1600x900x24) on a free display, logging to
-#                        $workdir/xvfb.log, and exports DISPLAY.
+#                        $workdir/xvfb.log, exports DISPLAY and returns once
+#                        a client can connect to it.
 #   fail MESSAGE...      reports the failure on standard error, exits with 1.
 #   poll_until SECONDS COMMAND...
 #                        runs COMMAND every 20 ms until it succeeds (status 0)
 #                        or SECONDS have passed (status 1).
 #   visible_window NAME  waits up to 30 seconds for a mapped window whose name
 #                        matches the regular expression NAME, and prints its
-#                        id; status 1 if none came.
+#                        id; status 1 if none came. (A search that meets a
+#                        window being destroyed fails; it is simply repeated.)
+#   windows_on_screen    prints the names of the mapped windows and which one
+#                        has the focus, for failure messages.
 #   focus_window WINDOW  gives WINDOW the input focus and waits until the X
 #                        server reports that it has it (keys pressed next go
 #                        to it); fails after 10 seconds.
-#   wait_until_no_window NAME
-#                        waits until no mapped window's name matches NAME;
+#   wait_until_closed WINDOW
+#                        waits until WINDOW is no longer on the screen;
 #                        fails after 10 seconds.
 #   quit_and_expect_exit_code_0 PID
 #                        presses Ctrl+Q (the program's window must have the
@@ -44,10 +50,18 @@ else
 fi
 
 end_session() {
-    local pids
+    local pids pid deadline=$((SECONDS + 10))
     pids=$(jobs -p)
     # shellcheck disable=SC2086  # one process id a word
     [[ -z "$pids" ]] || kill $pids 2>/dev/null || true
+    for pid in $pids; do
+        # Until it has ended: gone, or a zombie waiting to be waited for.
+        while [[ "$(ps -o stat= -p "$pid")" == [^Z]* ]] && ((SECONDS < deadline)); do
+            sleep 0.02
+        done
+        kill -9 "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$workdir"
 }
 trap end_session EXIT
@@ -61,10 +75,14 @@ start_xvfb() {
     local display_fd display_number
     # Xvfb picks a free display number and writes it to the given descriptor.
     exec {display_fd}<> <(:)
-    Xvfb -displayfd "$display_fd" -screen 0 "$1" -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+    # -noreset: the server does not start afresh, refusing connections for a
+    # while, whenever its last client leaves (the first check below is one).
+    Xvfb -displayfd "$display_fd" -screen 0 "$1" -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
     read -r -t 15 display_number <&"$display_fd" || fail "Xvfb did not start"
     exec {display_fd}<&-
     export DISPLAY=":$display_number"
+    poll_until 15 eval 'xdpyinfo >/dev/null 2>&1' ||
+        fail "Xvfb on $DISPLAY takes no connection: $(cat "$workdir/xvfb.log")"
 }
 
 poll_until() {
@@ -77,8 +95,22 @@ poll_until() {
     done
 }
 
+first_visible_window() {
+    local found
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [[ -n "$found" ]] && echo "$found"
+}
+
 visible_window() {
-    timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .
+    poll_until 30 first_visible_window "$1"
+}
+
+windows_on_screen() {
+    local window names=()
+    for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        names+=("$window '$(xdotool getwindowname "$window")'")
+    done
+    echo "windows: ${names[*]:-none}; focus: $(xdotool getwindowfocus 2>/dev/null)"
 }
 
 has_focus() {
@@ -93,12 +125,12 @@ focus_window() {
         fail "window $window did not get the input focus"
 }
 
-no_window_named() {
-    ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
+window_closed() {
+    ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
-wait_until_no_window() {
-    poll_until 10 no_window_named "$1" || fail "the window '$1' did not go away"
+wait_until_closed() {
+    poll_until 10 window_closed "$1" || fail "the window $1 did not close"
 }
 
 title_after_moving_to() {

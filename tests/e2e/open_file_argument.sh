@@ -86,17 +86,19 @@ echo "title: $title"
 # test, which waits until the X server has given it before typing.
 focus_window "$window"
 xdotool key ctrl+o
-requester=$(visible_window '^Please choose file to load$') || fail "the open requester did not appear"
+requester=$(visible_window '^Please choose file to load$') ||
+    fail "the open requester did not appear; $(windows_on_screen)"
 [[ "$(transient_parent "$requester")" == "$window_hex" ]] ||
     fail "the requester belongs to $(transient_parent "$requester"), not to the window $window_hex"
 focus_window "$requester"
 xdotool key Escape
-box=$(visible_window '^Information$') || fail "the cancelled requester was not reported"
+box=$(visible_window '^Information$') ||
+    fail "the cancelled requester was not reported; $(windows_on_screen)"
 [[ "$(transient_parent "$box")" == "$window_hex" ]] ||
     fail "the message box belongs to $(transient_parent "$box"), not to the window $window_hex"
 focus_window "$box"
 xdotool key Return
-wait_until_no_window '^Information$'
+wait_until_closed "$box"
 
 focus_window "$window"
 quit_and_expect_exit_code_0 "$program_pid"
