@@ -9,6 +9,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick fonts-dejavu-core
+    # The end-to-end test runs the window program with a session bus of its own.
+    dbus-daemon
     desktop-file-utils appstream
     dpkg-dev file lintian help2man man-db
     shared-mime-info xdg-utils libfile-mimeinfo-perl

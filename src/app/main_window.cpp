@@ -20,6 +20,9 @@ void buildMenus() {
     addMenuItem(OptimizeItem, "Optimize");
     addMenuItem(InvertItem, "Invert");
     addMenuItem(SaveSplitItem, "Save picture+attributes");
+    addMenuTitle("Edit");
+    addMenuItem(UndoItem, "Undo\tCtrl+Z");
+    addMenuItem(RedoItem, "Redo\tCtrl+Shift+Z");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/panes.h"
 #include "app/program_state.h"
+#include "app/screen_history.h"
 #include "platform/gadgets.h"
 #include "platform/memory.h"
 #include "platform/text.h"
@@ -42,7 +43,7 @@ void handlePaneEvent() {
         return;
     }
     if (type == LeftButtonDown) {
-        flipCell(ScreenBytes(ScreenBuffer, ScreenSize), cell->cx, cell->cy);
+        editScreen([&](ScreenBytes screen) { flipCell(screen, cell->cx, cell->cy); });
     } else {
         const int attribute = peekByte(ScreenBuffer + attributeOffset(cell->cx, cell->cy));
         setWindowTitle(MainWindow, titleReadout(*cell, attribute, CurrentFileName));

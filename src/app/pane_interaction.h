@@ -19,5 +19,6 @@ std::string titleReadout(Cell cell, int attribute, const std::string& fileName);
 
 // Serves a GadgetEvent of either pane: a pointer movement writes the
 // read-out of the cell under it into the title, a left-button press flips
-// that cell; both then redraw with the cell highlighted. Other types do nothing.
+// that cell as a step of the edit history; both then redraw with the cell highlighted. Other types
+// do nothing.
 void handlePaneEvent();

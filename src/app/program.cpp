@@ -8,6 +8,7 @@
 #include "app/panes.h"
 #include "app/program_state.h"
 #include "app/screen_file_commands.h"
+#include "app/screen_history.h"
 #include "platform/file_url.h"
 #include "platform/gadgets.h"
 #include "platform/memory.h"
@@ -34,6 +35,8 @@ void enableDropAndShortcuts() {
     bindShortcut(MainWindow, OpenShortcut, OpenItem);
     bindShortcut(MainWindow, SaveShortcut, SaveItem);
     bindShortcut(MainWindow, QuitShortcut, QuitItem);
+    bindShortcut(MainWindow, UndoShortcut, UndoItem);
+    bindShortcut(MainWindow, RedoShortcut, RedoItem);
 }
 
 void runMenuCommand(int item) {
@@ -48,15 +51,25 @@ void runMenuCommand(int item) {
             CurrentEventCode = CloseWindowEvent;
             break;
         case OptimizeItem:
-            optimizeScreen(ScreenBytes(ScreenBuffer, ScreenSize));
+            editScreen(optimizeScreen);
             renderPanes(-1, -1);
             break;
         case InvertItem:
-            invertScreen(ScreenBytes(ScreenBuffer, ScreenSize));
+            editScreen(invertScreen);
             renderPanes(-1, -1);
             break;
         case SaveSplitItem:
             saveSplitFiles();
+            break;
+        case UndoItem:
+            if (undoScreenEdit()) {
+                renderPanes(-1, -1);
+            }
+            break;
+        case RedoItem:
+            if (redoScreenEdit()) {
+                renderPanes(-1, -1);
+            }
             break;
         default:
             break;
@@ -83,6 +96,7 @@ bool startProgram() {
         return false;
     }
     CurrentFileName = "";
+    forgetScreenEdits();
     buildMainWindow();
     if (nativeWindowHandle(MainWindow) == 0) {
         reportStartFailure("cannot open the main window");
@@ -119,6 +133,7 @@ bool runLoopTurn() {
 }
 
 void endProgram() {
+    forgetScreenEdits();
     releaseScreenBuffer();
     shutdownServices();
 }

@@ -5,8 +5,9 @@
 #include <vector>
 
 // Starts the services, allocates the zero-filled screen image, empties the
-// current file name, builds the main window, lets files be dropped on both
-// panes and binds Ctrl+O, Ctrl+S and Ctrl+Q. On a failure it prints one line
+// current file name and the edit history, builds the main window, lets files
+// be dropped on both panes and binds Ctrl+O, Ctrl+S, Ctrl+Q, Ctrl+Z and
+// Ctrl+Shift+Z. On a failure it prints one line
 // on standard error, undoes what it did and returns false.
 bool startProgram();
 
@@ -19,7 +20,7 @@ void loadStartFile(const std::string& argument);
 // CloseWindowEvent (the close box or Quit): the loop is over.
 bool runLoopTurn();
 
-// Frees the screen image and shuts the services down.
+// Forgets the edit history, frees the screen image and shuts the services down.
 void endProgram();
 
 // The whole run, `arguments` being the command line without the program's

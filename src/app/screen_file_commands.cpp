@@ -6,6 +6,7 @@
 
 #include "app/panes.h"
 #include "app/program_state.h"
+#include "app/screen_history.h"
 #include "files/split_names.h"
 #include "platform/files.h"
 #include "platform/requesters.h"
@@ -69,6 +70,7 @@ void loadScreenFile(const std::string& path) {
         return;
     }
     std::copy(loaded.begin(), loaded.end(), ScreenBuffer);
+    forgetScreenEdits();
     renderPanes(-1, -1);
     CurrentFileName = path;
 }

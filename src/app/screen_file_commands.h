@@ -12,8 +12,8 @@
 // Asks for a file with the open requester and loads it.
 void openScreenFile();
 
-// Replaces the screen image with the file at `path`, redraws both panes and
-// makes `path` the current file. When the file is not exactly 6912 bytes or
+// Replaces the screen image with the file at `path`, forgets the edit history,
+// redraws both panes and makes `path` the current file. When the file is not exactly 6912 bytes or
 // cannot be read in full, the image, the current file and the panes stay.
 void loadScreenFile(const std::string& path);
 

@@ -1,5 +1,8 @@
 // The message box and the open-file requester as modal Qt dialogs. Both are
 // application-modal: every window of the program is blocked while one is open.
+// Both belong to the program's window (window_internal.h), so the window
+// system keeps them above it and desktops show them with it, even when they
+// appear while another program is in front.
 
 #include "platform/requesters.h"
 
@@ -12,13 +15,9 @@
 #include <QStringList>
 #include <string_view>
 
-namespace {
+#include "platform/window_internal.h"
 
-// The program's window in the foreground, or none when another program's
-// window is in front (a dialog then has no owner).
-QWidget* dialogOwner() {
-    return QApplication::activeWindow();
-}
+namespace {
 
 // An open dialog that, like the platform's own, accepts a file that does not
 // exist yet but not one in a folder that does not exist: the dialog stays open.

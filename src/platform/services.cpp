@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMessageLogContext>
 #include <QSettings>
 #include <QString>
@@ -15,6 +16,7 @@
 #include "platform/drawing.h"
 #include "platform/event_queue.h"
 #include "platform/files.h"
+#include "platform/session_bus.h"
 #include "platform/teardown.h"
 
 namespace {
@@ -27,6 +29,18 @@ char programName[] = "scrfix";
 char* fixedArgv[] = {programName, nullptr};
 
 std::unique_ptr<QApplication> application;
+
+// The name of the program's desktop entry (io.github.scrfix.scrfix.desktop),
+// which the desktop matches windows with to show the entry's name and icon:
+// it is the Wayland app id and the class of WM_CLASS on X11, where the
+// entry's StartupWMClass names it too. The instance part of WM_CLASS stays
+// the program's name.
+constexpr const char* DesktopEntryName = "io.github.scrfix.scrfix";
+
+void nameTheApplicationAfterItsDesktopEntry() {
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntryName));
+    QCoreApplication::setApplicationName(QString::fromLatin1(DesktopEntryName));
+}
 
 // The program keeps no state between runs, but Qt's own open dialog reads and
 // writes the user's "QtProject" settings (its last folder, its view). For the
@@ -115,6 +129,8 @@ bool initServices() {
     // The resource lives in a static library; naming it keeps the linker from dropping it.
     Q_INIT_RESOURCE(scrfix_icon);
     keepSettingsForTheSession();
+    keepToAnExistingSessionBus();
+    nameTheApplicationAfterItsDesktopEntry();
     previousHandler = qInstallMessageHandler(handleQtMessage);
     handlerInstalled = true;
     starting = true;

@@ -3,8 +3,10 @@
 
 // Must come before any other service. Creates the GUI application without
 // handing it the process's command line (environment settings such as
-// QT_QPA_PLATFORM still apply). Returns false when no GUI can be started
-// (for instance no display), in which case no window service works.
+// QT_QPA_PLATFORM still apply), named after the program's desktop entry, and
+// keeps it to a session bus that is already there (session_bus.h). Returns
+// false when no GUI can be started (for instance no display), in which case
+// no window service works.
 bool initServices();
 
 // Closes every open file, ends drop support, closes every window with its

@@ -10,10 +10,12 @@
 #include <QKeySequence>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMargins>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcut>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "platform/qt_access.h"
 #include "platform/teardown.h"
 #include "platform/window_internal.h"
+#include "platform/window_placement.h"
 
 namespace {
 
@@ -193,6 +196,17 @@ QShortcut* makeNativeShortcut(int window, std::uint32_t chord, QWidget* widget) 
     return shortcut;
 }
 
+// The outer corner of a window asked for at `requested`: there when its whole
+// frame fits on the screen, else moved so that it does (window_placement.h).
+// The frame is the size plus the margins the platform knows of before the
+// window is shown. On X11 a window manager adds its decorations only when it
+// maps the window; where the decorated frame then goes is its own choice.
+QPoint framePosition(QWidget& widget, QPoint requested) {
+    widget.winId();  // makes the native window, whose frame the platform can tell
+    const QMargins margins = widget.windowHandle()->frameMargins();
+    return placeOnScreen(QRect(requested, widget.size().grownBy(margins)));
+}
+
 std::vector<ShortcutEntry> startingShortcuts() {
     return {{VirtualKeyTab, FocusNextEvent, nullptr},
             {VirtualKeyTab | ShortcutShift, FocusPreviousEvent, nullptr}};
@@ -211,13 +225,13 @@ int openWindow(int number, int x, int y, int width, int height, const std::strin
     widget->setWindowIcon(QIcon(QStringLiteral(":/scrfix/scrfix.png")));
     auto* client = new QWidget;
     widget->setCentralWidget(client);
-    // move() places the outer corner; resize() sets the size inside the frame,
-    // which is the client area as long as there is no menu bar.
-    widget->move(x, y);
+    // resize() sets the size inside the frame, which is the client area as
+    // long as there is no menu bar; move() places the outer corner.
     widget->resize(std::max(width, 1), std::max(height, 1));
     if ((flags & WindowSizable) == 0) {
         widget->setFixedSize(widget->size());
     }
+    widget->move(framePosition(*widget, QPoint(x, y)));
     widget->show();
     widget->raise();
     widget->activateWindow();
@@ -333,6 +347,17 @@ QWidget* gadgetParent() {
 
 int gadgetParentWindow() {
     return findWindow(gadgetParentNumber) ? gadgetParentNumber : -1;
+}
+
+QWidget* dialogOwner() {
+    QWidget* active = QApplication::activeWindow();
+    for (const auto& [number, record] : windows) {
+        if (record.widget.get() == active) {
+            return active;
+        }
+    }
+    const OpenWindow* last = findWindow(gadgetParentNumber);
+    return last ? last->widget.get() : nullptr;
 }
 
 QMainWindow* windowWidget(int window) {

@@ -9,3 +9,8 @@ QWidget* gadgetParent();
 
 // The number of that window; -1 when none is open.
 int gadgetParentWindow();
+
+// The window that message boxes and requesters belong to, which the window
+// system keeps them above (their transient parent): the program's window that
+// is active, else the window opened last. Null when no window is open.
+QWidget* dialogOwner();

@@ -34,21 +34,6 @@ QPoint cellCentre(int cx, int cy) {
     return {16 * cx + 8, 16 * cy + 8};
 }
 
-// The first pixel of pane `gadget` that the model draws otherwise; empty when none.
-std::string firstWrongPixel(int gadget, const PaneSettings& settings) {
-    const QImage picture = panePicture(gadget);
-    for (int y = 0; y < Height; ++y) {
-        for (int x = 0; x < Width; ++x) {
-            const ModelColour model = modelPanePixel(ScreenBuffer, settings, x, y);
-            if (picture.pixel(x, y) != qRgb(model.red, model.green, model.blue)) {
-                return "pane " + std::to_string(gadget) + " pixel " + std::to_string(x) + "," +
-                       std::to_string(y);
-            }
-        }
-    }
-    return {};
-}
-
 class PaneSequence : public ProgramTest, protected ScratchFolder {
   protected:
     PaneSequence() : ScratchFolder("sequence") {}
@@ -56,9 +41,9 @@ class PaneSequence : public ProgramTest, protected ScratchFolder {
     // Both panes against the model, with the cell the test expects highlighted.
     void expectPanes(const std::string& step) {
         PaneSettings settings{false, column_, row_, gadgetState(GridBox) != 0, 2};
-        EXPECT_EQ(firstWrongPixel(ColourPane, settings), "") << step;
+        EXPECT_EQ(firstPixelUnlikeTheModel(ColourPane, settings), "") << step;
         settings.mono = true;
-        EXPECT_EQ(firstWrongPixel(MonoPane, settings), "") << step;
+        EXPECT_EQ(firstPixelUnlikeTheModel(MonoPane, settings), "") << step;
     }
 
     void highlight(int cx, int cy) {

@@ -16,6 +16,7 @@
 
 #include "app/main_window.h"
 #include "app/program.h"
+#include "app/program_state.h"
 #include "platform/event_queue.h"
 #include "platform/qt_access.h"
 
@@ -88,6 +89,20 @@ QWidget* pane(int gadget) {
 
 QImage panePicture(int gadget) {
     return canvasPicture(gadget);
+}
+
+std::string firstPixelUnlikeTheModel(int gadget, const PaneSettings& settings) {
+    const QImage picture = panePicture(gadget);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const ModelColour model = modelPanePixel(ScreenBuffer, settings, x, y);
+            if (picture.pixel(x, y) != qRgb(model.red, model.green, model.blue)) {
+                return "pane " + std::to_string(gadget) + " pixel " + std::to_string(x) + "," +
+                       std::to_string(y);
+            }
+        }
+    }
+    return {};
 }
 
 void movePointerOnto(int gadget, QPoint position) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/pane_model.h"
+
 class QImage;
 class QWidget;
 
@@ -55,6 +57,11 @@ void chooseMenuItem(const QString& label);
 // The drawable area of pane `gadget`, and what it shows.
 QWidget* pane(int gadget);
 QImage panePicture(int gadget);
+
+// The first pixel of pane `gadget` that differs from what the plain model
+// (support/pane_model.h) draws from ScreenBuffer with `settings`, as
+// "pane G pixel X,Y"; empty when every pixel is the model's.
+std::string firstPixelUnlikeTheModel(int gadget, const PaneSettings& settings);
 
 // Two movements ending at `position` on a pane: the first one only enters it.
 void movePointerOnto(int gadget, QPoint position);

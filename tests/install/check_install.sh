@@ -79,6 +79,16 @@ check_tree() {
         grep -q "^       $page - " "$scratch/page.txt" || fail "$file has no NAME line for $page"
         grep -q -- "--version" "$scratch/page.txt" || fail "$file does not describe --version"
     done
+    # The window program's page: its sections in their usual order, and the
+    # window's use described down to the last shortcut.
+    if [[ " ${programs[*]} " == *" scrfix "* ]]; then
+        file="$root/share/man/man1/scrfix.1.gz"
+        sections=$(LC_ALL=C man -l "$file" 2>/dev/null | grep -E '^[A-Z][A-Z ]+$' | xargs)
+        [[ "$sections" == "NAME SYNOPSIS DESCRIPTION OPTIONS EXIT STATUS ENVIRONMENT FILES COPYRIGHT SEE ALSO" ]] ||
+            fail "$file has the sections $sections"
+        LC_ALL=C man -l "$file" 2>/dev/null | grep -q "Edit, Redo  (Ctrl+Shift+Z)" ||
+            fail "$file does not describe Redo"
+    fi
 }
 
 cmake --install "$build_dir" --prefix "$scratch/prefix" >/dev/null

@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -100,6 +101,62 @@ TEST_F(RequestersTest, CancellingTheRequesterReturnsTheEmptyText) {
     EXPECT_EQ(openFileRequester("Please choose file to load", "", ProgramPattern, 0), "");
     EXPECT_EQ(title, "Please choose file to load");
 }
+
+// Where the user might be when a dialog comes up.
+enum class InFront { TheProgramsWindow, AnotherWindow, NoWindow };
+
+struct OwnerCase {
+    const char* name;
+    InFront inFront;
+    bool requester;  // else a message box
+};
+
+void PrintTo(const OwnerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DialogOwner : public RequestersTest, public ::testing::WithParamInterface<OwnerCase> {};
+
+// Whatever is in front, the window system keeps a message box or the
+// requester above the program's window and desktops show it with it: the
+// window is the dialog's transient parent (not Qt's hidden stand-in window).
+TEST_P(DialogOwner, IsTheProgramsWindow) {
+    const OwnerCase& c = GetParam();
+    QWidget other;  // a window that is not the program's
+    other.resize(200, 100);
+    if (c.inFront != InFront::TheProgramsWindow) {
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+    if (c.inFront == InFront::NoWindow) {
+        other.hide();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }));
+    }
+    const QWindow* parent = nullptr;
+    whenDialogOpens([&](QWidget* dialog) {
+        parent = dialog->windowHandle()->transientParent();
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    if (c.requester) {
+        openFileRequester("Please choose file to load", "", ProgramPattern, 0);
+    } else {
+        messageBox("Information", "The requester was canceled.", MessageBoxOk);
+    }
+    EXPECT_EQ(parent, windowWidget(0)->windowHandle());
+}
+
+const OwnerCase ownerCases[] = {
+    {"OfABoxWhileItIsActive", InFront::TheProgramsWindow, false},
+    {"OfTheRequesterWhileItIsActive", InFront::TheProgramsWindow, true},
+    {"OfABoxWhileAnotherWindowIsInFront", InFront::AnotherWindow, false},
+    {"OfTheRequesterWhileAnotherWindowIsInFront", InFront::AnotherWindow, true},
+    {"OfABoxWhileNoWindowIsActive", InFront::NoWindow, false},
+    {"OfTheRequesterWhileNoWindowIsActive", InFront::NoWindow, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DialogOwner, ::testing::ValuesIn(ownerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The names the dialog lists as choosable in its starting folder, once it
 // has read the folder.
