@@ -160,8 +160,8 @@ constexpr OptionSpec Options[] = {
      "also write the screen the stream holds, NAME.packed.scr beside the stream", nullptr,
      [](Request& request, const std::string&) { request.pack.keepScreen = true; }},
     {"--palette", "NAME", ValueKind::Choice,
-     "the colours' levels: scrfix (this program's 127 and 255, the default), fuse (192 and 255, "
-     "as most emulators show them), skoolkit or wikipedia",
+     "the colours' levels: scrfix (this program's 127 and 255, png's default), fuse (192 and "
+     "255, as most emulators show them, convert's default), skoolkit or wikipedia",
      paletteNames, applyPalette},
 };
 
