@@ -1,6 +1,7 @@
 #include "display/render.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -59,23 +60,29 @@ struct CellBox {
     int height;
 };
 
-// The bit of its byte that each picture pixel of a row shows, at a scale.
+// Eight 32-bit pixels, a vector the compiler keeps in one AVX2 register
+// (two SSE registers in the copy for any x86-64 processor).
+using EightPixels = std::uint32_t __attribute__((vector_size(32)));
+
+// The bit of its byte that each picture pixel of a row shows, at a scale,
+// eight pixels to a vector.
 template <int Scale>
 struct LaneBits {
-    std::uint32_t of[8 * Scale];
+    EightPixels of[Scale];
     constexpr LaneBits() : of() {
-        for (int i = 0; i < 8 * Scale; ++i) {
-            of[i] = 0x80u >> (i / Scale);
+        for (int j = 0; j < Scale; ++j) {
+            of[j] = EightPixels{bit(8 * j),     bit(8 * j + 1), bit(8 * j + 2), bit(8 * j + 3),
+                                bit(8 * j + 4), bit(8 * j + 5), bit(8 * j + 6), bit(8 * j + 7)};
         }
     }
+    static constexpr std::uint32_t bit(int pixel) { return 0x80u >> (pixel / Scale); }
 };
 
-// The row of pixels of a bitmap byte, worked out lane by lane as paper ^
-// ((ink ^ paper) & set), which the compiler turns into a few vector
-// operations.
+// The row of pixels of a bitmap byte, worked out eight lanes at a time as
+// paper ^ ((ink ^ paper) & set).
 template <int Scale>
 struct PixelRow {
-    std::uint32_t pixels[8 * Scale];
+    EightPixels eights[Scale];
 };
 
 template <int Scale>
@@ -84,15 +91,23 @@ template <int Scale>
     const std::uint32_t byte = source.rows[r];
     const std::uint32_t difference = source.ink ^ source.paper;
     PixelRow<Scale> row;
-    for (int i = 0; i < 8 * Scale; ++i) {
-        const std::uint32_t set = (byte & lanes.of[i]) != 0 ? ~0u : 0u;
-        row.pixels[i] = source.paper ^ (difference & set);
+    for (int j = 0; j < Scale; ++j) {
+        const EightPixels set = (lanes.of[j] & byte) != 0;  // all ones where the bit is set
+        row.eights[j] = source.paper ^ (difference & set);
     }
     return row;
 }
 
+// Stores the whole row at `out`.
+template <int Scale>
+[[gnu::always_inline]] inline void storeRow(const PixelRow<Scale>& row, std::uint32_t* out) {
+    for (int j = 0; j < Scale; ++j) {
+        std::memcpy(out + 8 * j, &row.eights[j], sizeof row.eights[j]);
+    }
+}
+
 // Writes the cell's 8 rows of boxes, `Scale` picture rows each, each row of
-// pixels worked out once and copied into its picture rows. With the grid,
+// pixels worked out once and stored into its picture rows. With the grid,
 // the cell's first picture row is blue and so is the first pixel of every
 // other.
 template <int Scale>
@@ -101,8 +116,9 @@ template <int Scale>
     constexpr int Side = 8 * Scale;
     static constexpr PixelRow<Scale> gridRow = [] {
         PixelRow<Scale> row{};
-        for (std::uint32_t& pixel : row.pixels) {
-            pixel = GridPixel;
+        for (EightPixels& eight : row.eights) {
+            eight = EightPixels{GridPixel, GridPixel, GridPixel, GridPixel,
+                                GridPixel, GridPixel, GridPixel, GridPixel};
         }
         return row;
     }();
@@ -110,14 +126,14 @@ template <int Scale>
         for (int r = 0; r < 8; ++r) {
             PixelRow<Scale> row = pixelRow<Scale>(source, r);
             if (grid) {
-                row.pixels[0] = GridPixel;
+                row.eights[0][0] = GridPixel;
             }
             for (int k = 0; k < Scale; ++k) {
-                std::memcpy(box.top + (r * Scale + k) * stride, row.pixels, sizeof row.pixels);
+                storeRow<Scale>(row, box.top + (r * Scale + k) * stride);
             }
         }
         if (grid) {
-            std::memcpy(box.top, gridRow.pixels, sizeof gridRow.pixels);
+            storeRow<Scale>(gridRow, box.top);
         }
         return;
     }
@@ -126,9 +142,9 @@ template <int Scale>
     for (int y = 0; y < box.height; ++y) {
         PixelRow<Scale> row = pixelRow<Scale>(source, y / Scale);
         if (grid) {
-            row.pixels[0] = GridPixel;
+            row.eights[0][0] = GridPixel;
         }
-        std::memcpy(box.top + y * stride, (grid && y == 0 ? gridRow : row).pixels, bytes);
+        std::memcpy(box.top + y * stride, &(grid && y == 0 ? gridRow : row).eights[0], bytes);
     }
 }
 
@@ -155,22 +171,30 @@ template <int Scale>
                                              const CellSet& cells, const PictureSpan& picture,
                                              std::int64_t firstRow) {
     const std::int64_t side = 8 * std::int64_t{style.scale};
-    cells.forEach([&](int cx, int cy) {
-        const std::int64_t left = side * cx;
+    // Plain loops rather than CellSet::forEach: a lambda would be a function
+    // of its own, compiled for any processor, in the AVX2 copy too.
+    for (int cy = 0; cy < CellRows; ++cy) {
         const std::int64_t top = side * cy - firstRow;
-        if (left >= picture.width || top < 0 || top >= picture.height) {
-            return;
+        if (top < 0 || top >= picture.height) {
+            continue;
         }
-        const CellBox box{picture.pixels + top * picture.stride + left,
-                          static_cast<int>(std::min(side, picture.width - left)),
-                          static_cast<int>(std::min(side, picture.height - top))};
-        const CellSource source = cellSource(screen, style, cx, cy);
-        if constexpr (Scale == 0) {
-            drawRowsAnyScale(source, box, picture.stride, style.scale, style.grid);
-        } else {
-            drawRows<Scale>(source, box, picture.stride, style.grid);
+        for (std::uint32_t columns = cells.row(cy); columns != 0; columns &= columns - 1) {
+            const int cx = std::countr_zero(columns);
+            const std::int64_t left = side * cx;
+            if (left >= picture.width) {
+                break;  // so are the cells right of it
+            }
+            const CellBox box{picture.pixels + top * picture.stride + left,
+                              static_cast<int>(std::min(side, picture.width - left)),
+                              static_cast<int>(std::min(side, picture.height - top))};
+            const CellSource source = cellSource(screen, style, cx, cy);
+            if constexpr (Scale == 0) {
+                drawRowsAnyScale(source, box, picture.stride, style.scale, style.grid);
+            } else {
+                drawRows<Scale>(source, box, picture.stride, style.grid);
+            }
         }
-    });
+    }
 }
 
 using CellsDrawer = void (*)(ScreenView, const PaneStyle&, const CellSet&, const PictureSpan&,
