@@ -27,19 +27,24 @@ struct AttributePixels {
 };
 constexpr AttributePixels attributePixels;
 
-// What one cell is drawn from: its eight bitmap bytes, top row first, and
-// the two pixels its set and clear bits become.
+// What one cell is drawn from: its eight bitmap bytes, the top row in the
+// low byte (one register, not bytes in memory, which the vector code would
+// read back whole before they were all written), and the two pixels its set
+// and clear bits become.
 struct CellSource {
-    std::uint8_t rows[8];
+    std::uint64_t rows;
     std::uint32_t ink;
     std::uint32_t paper;
+
+    std::uint32_t row(int r) const { return static_cast<std::uint32_t>(rows >> (8 * r)) & 0xFFu; }
 };
 
 [[gnu::always_inline]] inline CellSource cellSource(ScreenView screen, const PaneStyle& style,
                                                     int cx, int cy) {
     CellSource source{};
     for (int r = 0; r < 8; ++r) {
-        source.rows[r] = screen[static_cast<std::size_t>(cellRowOffset(cx, cy, r))];
+        source.rows |= std::uint64_t{screen[static_cast<std::size_t>(cellRowOffset(cx, cy, r))]}
+                       << (8 * r);
     }
     std::uint8_t attribute = style.kind == PaneKind::Mono
                                  ? MonoAttribute
@@ -88,7 +93,7 @@ struct PixelRow {
 template <int Scale>
 [[gnu::always_inline]] inline PixelRow<Scale> pixelRow(const CellSource& source, int r) {
     static constexpr LaneBits<Scale> lanes;
-    const std::uint32_t byte = source.rows[r];
+    const std::uint32_t byte = source.row(r);
     const std::uint32_t difference = source.ink ^ source.paper;
     PixelRow<Scale> row;
     for (int j = 0; j < Scale; ++j) {
@@ -152,7 +157,7 @@ template <int Scale>
 void drawRowsAnyScale(const CellSource& source, const CellBox& box, std::ptrdiff_t stride,
                       int scale, bool grid) {
     for (int y = 0; y < box.height; ++y) {
-        const std::uint8_t byte = source.rows[y / scale];
+        const std::uint32_t byte = source.row(y / scale);
         std::uint32_t* out = box.top + y * stride;
         for (int x = 0; x < box.width; ++x) {
             const bool onGrid = grid && (x == 0 || y == 0);
