@@ -38,10 +38,13 @@ void checkRequest(const std::vector<std::string>& arguments, const Request& requ
             "the command is the first argument");
     require(!request.inputs.empty(), "a command runs over at least one input");
     switch (command.destination) {
-        case Destination::OutputOrInPlace:
-            require(request.inPlace != !request.output.empty(), "-o OUT or --in-place, not both");
-            require(request.inPlace || request.inputs.size() == 1, "-o takes one input");
+        case Destination::OutputFolderOrInPlace: {
+            const int given = (request.inPlace ? 1 : 0) + (request.output.empty() ? 0 : 1) +
+                              (request.folder.empty() ? 0 : 1);
+            require(given == 1, "one of -o OUT, -d DIR and --in-place");
+            require(request.output.empty() || request.inputs.size() == 1, "-o takes one input");
             break;
+        }
         case Destination::OutputOrFolder:
             require(request.output.empty() || request.folder.empty(),
                     "-o and -d exclude each other");
@@ -72,6 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case Action::ShowHelp:
         case Action::ShowVersion:
+            break;
+        case Action::ShowCommandHelp:
+            require(line.helpFor != nullptr, "the help of a command names it");
+            break;
+        case Action::ShowAllHelp:
             break;
     }
     return 0;
