@@ -27,11 +27,11 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 void flushNothing(png_structp /*png*/) {}
 
 // libdeflate's levels. Level 7, the quick one: on the real screens the
-// files are 4% larger than at level 10 (180,428 bytes for 77 screens at
-// scale 1, where SkoolKit's are 181,003) in a sixth of the time, about
-// 0.35 ms a screen, which keeps a single png as quick as it was with no
-// compression to speak of. Level 12, the smallest, parses near-optimally in
-// several passes: 163,183 bytes, in about 6 ms a screen.
+// files are 8% larger than at level 10 (180,428 bytes for 77 screens at
+// scale 1; SkoolKit's hold 176,907) in a seventh of the time, about
+// 0.3 ms a screen, which keeps a single png quicker than it was before it
+// compressed at all well. Level 12, the smallest, parses near-optimally in
+// several passes: 163,183 bytes, about 5 ms a screen.
 int levelOf(PngCompression compression) {
     return compression == PngCompression::Smallest ? 12 : 7;
 }

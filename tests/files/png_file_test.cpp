@@ -62,6 +62,100 @@ TEST_F(PngFile, HoldsEveryPixelAsLibpngReadsItAtTheSmallestDepth) {
     }
 }
 
+// Screen-like pictures of 256 x 192: 8 x 8 cells of two colours each, some
+// plain, some repeating one of a few glyphs (text, tiles), some dithered, as
+// artists draw them; the colours change from cell to cell.
+IndexedImage screenLikePicture(unsigned int seed) {
+    IndexedImage image{256, 192, {}, std::vector<std::uint8_t>(256 * 192)};
+    for (int colour = 0; colour < 15; ++colour) {
+        image.palette.insert(image.palette.end(), {static_cast<std::uint8_t>(colour * 17),
+                                                   static_cast<std::uint8_t>(colour * 5), 99});
+    }
+    std::uint32_t state = seed;
+    const auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
+    std::uint8_t glyphs[4][8];
+    for (auto& glyph : glyphs) {
+        for (std::uint8_t& row : glyph) {
+            row = static_cast<std::uint8_t>(next());
+        }
+    }
+    for (int cy = 0; cy < 24; ++cy) {
+        for (int cx = 0; cx < 32; ++cx) {
+            const auto ink = static_cast<std::uint8_t>(next() % 15);
+            const auto paper = static_cast<std::uint8_t>((cy / 6) % 15);
+            const unsigned int kind = next() % 4;
+            const unsigned int glyph = next() % 4;
+            for (int r = 0; r < 8; ++r) {
+                const unsigned int bits = kind == 0   ? 0u
+                                          : kind == 1 ? glyphs[glyph][r]
+                                          : kind == 2 ? ((r % 2) != 0 ? 0xAAu : 0x55u)
+                                                      : (r % 2 != 0 ? 0x88u : 0x22u) >> (r / 4);
+                for (int x = 0; x < 8; ++x) {
+                    image.indices[static_cast<std::size_t>((cy * 8 + r) * 256 + cx * 8 + x)] =
+                        ((bits << x) & 0x80u) != 0 ? ink : paper;
+                }
+            }
+        }
+    }
+    return image;
+}
+
+// The image's pixels as red, green and blue bytes.
+Bytes rgbOf(const IndexedImage& image) {
+    Bytes rgb;
+    for (const std::uint8_t index : image.indices) {
+        rgb.insert(rgb.end(), image.palette.begin() + index * 3,
+                   image.palette.begin() + index * 3 + 3);
+    }
+    return rgb;
+}
+
+// The same picture as libpng's own writer makes it at its defaults, in
+// 8-bit RGB, as png wrote screens before.
+Bytes libpngRgbFile(const IndexedImage& image) {
+    Picture picture = blankPicture(image.width, image.height);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t index = image.indices[static_cast<std::size_t>(y * image.width + x)];
+            picture.set8(x, y, image.palette[index * 3u], image.palette[index * 3u + 1],
+                         image.palette[index * 3u + 2]);
+        }
+    }
+    return pngFile(picture, {PngKind::Rgb, 8, false});
+}
+
+// Sizes on generated screens: two thirds of libpng's RGB files of the same
+// pictures at most, --smallest smaller still, and a plain screen a handful
+// of bytes. Each file holds its picture.
+TEST_F(PngFile, ScreenLikePicturesAreSmallAndTheSmallestSmaller) {
+    std::size_t ours = 0;
+    std::size_t smallest = 0;
+    std::size_t rgb = 0;
+    for (unsigned int seed = 1; seed <= 8; ++seed) {
+        const IndexedImage image = screenLikePicture(seed);
+        const Bytes quick = encodePng(image);
+        const Bytes small = encodePng(image, PngCompression::Smallest);
+        ASSERT_FALSE(quick.empty());
+        ASSERT_FALSE(small.empty());
+        EXPECT_LE(small.size(), quick.size()) << seed;
+        ours += quick.size();
+        smallest += small.size();
+        rgb += libpngRgbFile(image).size();
+        for (const Bytes* file : {&quick, &small}) {
+            writeBytes(folder() / "picture.png", *file);
+            const DecodedPng read = readPng(folder() / "picture.png");
+            ASSERT_EQ(read.problem, "");
+            EXPECT_EQ(read.bitDepth, 4);
+            EXPECT_EQ(read.rgb, rgbOf(image));
+        }
+    }
+    EXPECT_LT(ours * 3, rgb * 2);
+    EXPECT_LT(smallest * 100, ours * 97);
+
+    IndexedImage plain{256, 192, {0, 0, 0}, std::vector<std::uint8_t>(256 * 192, 0)};
+    EXPECT_LT(encodePng(plain).size(), 120u);
+}
+
 TEST_F(PngFile, NothingIsMadeOfAnEmptyOrInconsistentImage) {
     EXPECT_TRUE(encodePng(RgbImage{}).empty());
     EXPECT_TRUE(encodePng(RgbImage{0, 5, {}}).empty());
