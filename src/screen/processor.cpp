@@ -1,35 +1,13 @@
 #include "screen/processor.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <cpuid.h>
+#if defined(__x86_64__) && defined(__GLIBC__)
+#include <sys/platform/x86.h>
 
-namespace {
-
-bool askProcessorForAvx2() {
-    unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) {
-        return false;
-    }
-    // AVX (bit 28) and the system's use of XSAVE (bit 27), then the system
-    // saving the SSE and AVX state (XCR0 bits 1 and 2).
-    constexpr unsigned int OsUsesXsave = 1u << 27, Avx = 1u << 28;
-    if ((ecx & (OsUsesXsave | Avx)) != (OsUsesXsave | Avx)) {
-        return false;
-    }
-    unsigned int xcr0Low = 0, xcr0High = 0;
-    __asm__("xgetbv" : "=a"(xcr0Low), "=d"(xcr0High) : "c"(0));
-    if ((xcr0Low & 6u) != 6u) {
-        return false;
-    }
-    constexpr unsigned int Avx2 = 1u << 5;
-    return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0 && (ebx & Avx2) != 0;
-}
-
-}  // namespace
-
+// The C library's loader asked the processor, and the system, at start-up;
+// its answer is read here rather than asked again, since every CPUID
+// instruction costs a trip to the hypervisor in a virtual machine.
 bool processorHasAvx2() {
-    static const bool has = askProcessorForAvx2();
-    return has;
+    return CPU_FEATURE_ACTIVE(AVX2);
 }
 
 #else
