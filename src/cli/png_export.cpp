@@ -1,6 +1,7 @@
 #include "cli/png_export.h"
 
 #include <array>
+#include <cstddef>
 #include <new>
 
 #include "display/render.h"
@@ -26,25 +27,42 @@ class PaneIndexer {
   public:
     PaneIndexer(const Palette& palette, IndexedImage& image) : palette_(palette), image_(image) {
         indexOfCode_.fill(Unseen);
+        image_.indices.resize(static_cast<std::size_t>(image_.width) *
+                              static_cast<std::size_t>(image_.height));
     }
 
-    // Appends the indices of the picture's pixels, row by row.
+    // Sets the indices of the picture's pixels, row by row, after those of
+    // the pictures added before it.
     void add(const PictureView& picture) {
         for (int y = 0; y < picture.height; ++y) {
             const std::uint32_t* row = picture.pixels + y * picture.stride;
+            std::uint8_t* indices = image_.indices.data() + written_;
             for (int x = 0; x < picture.width; ++x) {
                 const std::uint32_t pixel = row[x];
-                if (pixel != lastPixel_) {
-                    lastPixel_ = pixel;
-                    lastIndex_ = indexOf(colourCode(pixel));
+                Seen& seen = seen_[slotOf(pixel)];
+                if (seen.pixel != pixel) {
+                    seen = {pixel, indexOf(colourCode(pixel))};
                 }
-                image_.indices.push_back(lastIndex_);
+                indices[x] = seen.index;
             }
+            written_ += static_cast<std::size_t>(picture.width);
         }
     }
 
   private:
     static constexpr std::uint8_t Unseen = 0xFF;
+
+    // A pixel and its index. A picture has a handful of pixel values, and
+    // each keeps a slot of its own: the slot holds the top two bits of each
+    // channel, which tell the levels 0, 127 or 128, and 255 apart. A pixel
+    // that shares its slot with another only costs a lookup more.
+    struct Seen {
+        std::uint32_t pixel = 0;  // no pane pixel: its alpha is 0
+        std::uint8_t index = 0;
+    };
+    static std::size_t slotOf(std::uint32_t pixel) {
+        return ((pixel >> 22) & 0x03u) | ((pixel >> 12) & 0x0Cu) | ((pixel >> 2) & 0x30u);
+    }
 
     std::uint8_t indexOf(std::uint8_t code) {
         std::uint8_t& index = indexOfCode_[code];
@@ -59,8 +77,8 @@ class PaneIndexer {
     const Palette& palette_;
     IndexedImage& image_;
     std::array<std::uint8_t, 16> indexOfCode_{};
-    std::uint32_t lastPixel_ = 0;  // no pane pixel: its alpha is 0
-    std::uint8_t lastIndex_ = 0;
+    std::array<Seen, 64> seen_{};
+    std::size_t written_ = 0;
 };
 
 }  // namespace
@@ -71,8 +89,6 @@ std::vector<std::uint8_t> screenPng(ScreenView image, const PngOptions& options,
         const PaneStyle style{options.mono ? PaneKind::Mono : PaneKind::Colour, options.column,
                               options.row, options.grid, options.scale};
         IndexedImage indexed{ScreenWidth * options.scale, ScreenHeight * options.scale, {}, {}};
-        indexed.indices.reserve(static_cast<std::size_t>(indexed.width) *
-                                static_cast<std::size_t>(indexed.height));
         PaneIndexer indexer(palette, indexed);
         // A character row at a time: a band of a few pages, not a whole
         // picture of 32-bit pixels, is drawn and indexed.

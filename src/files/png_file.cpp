@@ -61,18 +61,26 @@ int bitDepthFor(std::size_t colours) {
 }
 
 // The rows of indices packed at the bit depth (the first pixel in the top
-// bits of a byte), each behind filter byte 0, "none".
+// bits of a byte), each behind filter byte 0, "none". Only a row's last byte
+// may be part empty; its spare bits are 0.
 template <int Depth>
 void packRows(const IndexedImage& image, std::size_t rowBytes, std::uint8_t* out) {
-    constexpr int PerByte = 8 / Depth;
+    constexpr std::size_t PerByte = 8 / Depth;
     const auto width = static_cast<std::size_t>(image.width);
+    const std::size_t wholeBytes = width / PerByte;
     const std::uint8_t* indices = image.indices.data();
     for (int y = 0; y < image.height; ++y, indices += width) {
         *out++ = 0;
-        std::size_t x = 0;
-        for (std::size_t byte = 0; byte < rowBytes; ++byte) {
+        for (std::size_t byte = 0; byte < wholeBytes; ++byte) {
             unsigned int packed = 0;
-            for (int k = 0; k < PerByte; ++k, ++x) {
+            for (std::size_t k = 0; k < PerByte; ++k) {
+                packed = (packed << Depth) | indices[byte * PerByte + k];
+            }
+            *out++ = static_cast<std::uint8_t>(packed);
+        }
+        if (wholeBytes < rowBytes) {
+            unsigned int packed = 0;
+            for (std::size_t k = 0, x = wholeBytes * PerByte; k < PerByte; ++k, ++x) {
                 packed = (packed << Depth) | (x < width ? indices[x] : 0u);
             }
             *out++ = static_cast<std::uint8_t>(packed);
@@ -173,6 +181,27 @@ std::vector<std::uint8_t> pngOf(const PngParts& parts) {
     return out;
 }
 
+// The highest of the indices, 0 for none: 32 at a time in a vector (two
+// SSE registers on any x86-64), so that a large picture costs microseconds.
+std::uint8_t highestIndex(const std::vector<std::uint8_t>& indices) {
+    using Bytes = std::uint8_t __attribute__((vector_size(32)));
+    Bytes highest{};
+    std::size_t at = 0;
+    for (; at + sizeof(Bytes) <= indices.size(); at += sizeof(Bytes)) {
+        Bytes block;
+        std::memcpy(&block, indices.data() + at, sizeof block);
+        highest = highest > block ? highest : block;
+    }
+    std::uint8_t result = 0;
+    for (std::size_t lane = 0; lane < sizeof(Bytes); ++lane) {
+        result = std::max(result, highest[lane]);
+    }
+    for (; at < indices.size(); ++at) {
+        result = std::max(result, indices[at]);
+    }
+    return result;
+}
+
 bool consistent(const IndexedImage& image) {
     const std::size_t colours = image.palette.size() / 3;
     if (image.width < 1 || image.height < 1 || image.palette.size() % 3 != 0 || colours < 1 ||
@@ -181,11 +210,7 @@ bool consistent(const IndexedImage& image) {
             static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
         return false;
     }
-    unsigned int highest = 0;  // a loop the compiler vectorises
-    for (const std::uint8_t index : image.indices) {
-        highest = std::max<unsigned int>(highest, index);
-    }
-    return highest < colours;
+    return highestIndex(image.indices) < colours;
 }
 
 // The image's colours in the order they first appear and each pixel's index
