@@ -3,44 +3,11 @@
 #include <cstdlib>
 
 #include "platform/shared_library.h"
+#include "platform/text.h"
 
 namespace {
 
-// libvips' text on one line: control characters become spaces, and the
-// spaces at the end go.
-std::string oneLine(const char* text) {
-    std::string line(text != nullptr ? text : "");
-    for (char& c : line) {
-        if (static_cast<unsigned char>(c) < 32 || c == 127) {
-            c = ' ';
-        }
-    }
-    const std::size_t end = line.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : line.substr(0, end + 1);
-}
-
 void ignoreMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
-
-// Looks up every name; the first one missing makes the reason.
-class Loader {
-  public:
-    Loader(SharedLibrary library, const std::string& fileName)
-        : library_(library), fileName_(fileName) {}
-
-    template <typename Pointer>
-    void function(Pointer& pointer, const char* name) {
-        pointer = reinterpret_cast<Pointer>(sharedLibrarySymbol(library_, name));
-        if (pointer == nullptr && missing_.empty()) {
-            missing_ = fileName_ + " has no " + name;
-        }
-    }
-    const std::string& missing() const { return missing_; }
-
-  private:
-    SharedLibrary library_;
-    std::string fileName_;
-    std::string missing_;
-};
 
 struct LoadedLibrary {
     PictureLibrary functions{};
@@ -60,32 +27,32 @@ LoadedLibrary load() {
         loaded.problem = "libvips cannot be loaded: " + oneLine(reason.c_str());
         return loaded;
     }
-    Loader loader(loaded.library, loaded.fileName);
+    LibrarySymbols symbols(loaded.library, loaded.fileName);
     PictureLibrary& f = loaded.functions;
-    loader.function(f.errorBuffer, "vips_error_buffer");
-    loader.function(f.errorClear, "vips_error_clear");
-    loader.function(f.findLoadBuffer, "vips_foreign_find_load_buffer");
-    loader.function(f.imageFromBuffer, "vips_image_new_from_buffer");
-    loader.function(f.width, "vips_image_get_width");
-    loader.function(f.height, "vips_image_get_height");
-    loader.function(f.bands, "vips_image_get_bands");
-    loader.function(f.format, "vips_image_get_format");
-    loader.function(f.hasAlpha, "vips_image_hasalpha");
-    loader.function(f.autorotate, "vips_autorot");
-    loader.function(f.extractArea, "vips_extract_area");
-    loader.function(f.colourspace, "vips_colourspace");
-    loader.function(f.cast, "vips_cast");
-    loader.function(f.writeToMemory, "vips_image_write_to_memory");
-    loader.function(f.unreference, "g_object_unref");
-    loader.function(f.free, "g_free");
+    symbols.function(f.errorBuffer, "vips_error_buffer");
+    symbols.function(f.errorClear, "vips_error_clear");
+    symbols.function(f.findLoadBuffer, "vips_foreign_find_load_buffer");
+    symbols.function(f.imageFromBuffer, "vips_image_new_from_buffer");
+    symbols.function(f.width, "vips_image_get_width");
+    symbols.function(f.height, "vips_image_get_height");
+    symbols.function(f.bands, "vips_image_get_bands");
+    symbols.function(f.format, "vips_image_get_format");
+    symbols.function(f.hasAlpha, "vips_image_hasalpha");
+    symbols.function(f.autorotate, "vips_autorot");
+    symbols.function(f.extractArea, "vips_extract_area");
+    symbols.function(f.colourspace, "vips_colourspace");
+    symbols.function(f.cast, "vips_cast");
+    symbols.function(f.writeToMemory, "vips_image_write_to_memory");
+    symbols.function(f.unreference, "g_object_unref");
+    symbols.function(f.free, "g_free");
     decltype(&vips_init) initialise = nullptr;
-    loader.function(initialise, "vips_init");
+    symbols.function(initialise, "vips_init");
     decltype(&g_setenv) setEnvironment = nullptr;
-    loader.function(setEnvironment, "g_setenv");
+    symbols.function(setEnvironment, "g_setenv");
     decltype(&g_log_set_handler) setLogHandler = nullptr;
-    loader.function(setLogHandler, "g_log_set_handler");
-    if (!loader.missing().empty()) {
-        loaded.problem = "libvips cannot be loaded: " + loader.missing();
+    symbols.function(setLogHandler, "g_log_set_handler");
+    if (!symbols.missing().empty()) {
+        loaded.problem = "libvips cannot be loaded: " + symbols.missing();
         closeSharedLibrary(loaded.library);
         return loaded;
     }
@@ -118,10 +85,10 @@ BmpReader loadModule() {
     BmpReader reader;
     LoadedLibrary& library = loadedLibrary();
     decltype(&g_module_open) openModule = nullptr;
-    Loader loader(library.library, library.fileName);
-    loader.function(openModule, "g_module_open");
-    if (!loader.missing().empty()) {
-        reader.problem = "BMP files cannot be read: " + loader.missing();
+    LibrarySymbols symbols(library.library, library.fileName);
+    symbols.function(openModule, "g_module_open");
+    if (!symbols.missing().empty()) {
+        reader.problem = "BMP files cannot be read: " + symbols.missing();
         return reader;
     }
     // GModule, unlike a plain dlopen, runs the module's set-up, which

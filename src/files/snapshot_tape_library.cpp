@@ -8,24 +8,13 @@
 #include <unordered_map>
 
 #include "platform/shared_library.h"
+#include "platform/text.h"
 
 namespace {
 
 // What libspectrum reported through its error function since it was last taken.
 std::string firstError;
 std::string firstWarning;
-
-// libspectrum's messages as one line: control characters become spaces.
-std::string oneLine(const char* text) {
-    std::string line(text);
-    for (char& c : line) {
-        if (static_cast<unsigned char>(c) < 32 || c == 127) {
-            c = ' ';
-        }
-    }
-    const std::size_t end = line.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : line.substr(0, end + 1);
-}
 
 libspectrum_error keepMessage(libspectrum_error error, const char* format, va_list arguments) {
     std::string& kept = error == LIBSPECTRUM_ERROR_WARNING ? firstWarning : firstError;
@@ -100,34 +89,11 @@ void freeBlock(void* block) {
 
 libspectrum_mem_vtable_t blockFunctions = {newBlock, zeroedBlock, resizedBlock, freeBlock};
 
-// Looks up every name; false, with the reason, at the first one missing.
-class Loader {
-  public:
-    explicit Loader(SharedLibrary library, const std::string& fileName)
-        : library_(library), fileName_(fileName) {}
-
-    template <typename Pointer>
-    void function(Pointer& pointer, const char* name) {
-        pointer = reinterpret_cast<Pointer>(symbol(name));
-    }
-    void capability(int& value, const char* name) {
-        const void* address = symbol(name);
-        value = address != nullptr ? *static_cast<const int*>(address) : 0;
-    }
-    void* symbol(const char* name) {
-        void* address = sharedLibrarySymbol(library_, name);
-        if (address == nullptr && missing_.empty()) {
-            missing_ = fileName_ + " has no " + name;
-        }
-        return address;
-    }
-    const std::string& missing() const { return missing_; }
-
-  private:
-    SharedLibrary library_;
-    std::string fileName_;
-    std::string missing_;
-};
+// The value of one of libspectrum's capability constants; 0 when missing.
+int capabilityOf(LibrarySymbols& symbols, const char* name) {
+    const void* address = symbols.symbol(name);
+    return address != nullptr ? *static_cast<const int*>(address) : 0;
+}
 
 struct LoadedLibrary {
     SpectrumLibrary functions{};
@@ -146,37 +112,37 @@ LoadedLibrary load() {
         loaded.problem = "libspectrum cannot be loaded: " + oneLine(reason.c_str());
         return loaded;
     }
-    Loader loader(library, fileName);
+    LibrarySymbols symbols(library, fileName);
     SpectrumLibrary& f = loaded.functions;
-    loader.function(f.identifyFileRaw, "libspectrum_identify_file_raw");
-    loader.function(f.identifyClass, "libspectrum_identify_class");
-    loader.function(f.machineCapabilities, "libspectrum_machine_capabilities");
-    loader.function(f.snapAlloc, "libspectrum_snap_alloc");
-    loader.function(f.snapFree, "libspectrum_snap_free");
-    loader.function(f.snapRead, "libspectrum_snap_read");
-    loader.function(f.snapMachine, "libspectrum_snap_machine");
-    loader.function(f.snapPages, "libspectrum_snap_pages");
-    loader.function(f.snapOut128MemoryPort, "libspectrum_snap_out_128_memoryport");
-    loader.function(f.snapOutScldDec, "libspectrum_snap_out_scld_dec");
-    loader.function(f.tapeAlloc, "libspectrum_tape_alloc");
-    loader.function(f.tapeFree, "libspectrum_tape_free");
-    loader.function(f.tapeRead, "libspectrum_tape_read");
-    loader.function(f.tapeIteratorInit, "libspectrum_tape_iterator_init");
-    loader.function(f.tapeIteratorNext, "libspectrum_tape_iterator_next");
-    loader.function(f.tapeBlockType, "libspectrum_tape_block_type");
-    loader.function(f.tapeBlockData, "libspectrum_tape_block_data");
-    loader.function(f.tapeBlockDataLength, "libspectrum_tape_block_data_length");
-    loader.capability(f.capability128Memory, "LIBSPECTRUM_MACHINE_CAPABILITY_128_MEMORY");
-    loader.capability(f.capabilitySeMemory, "LIBSPECTRUM_MACHINE_CAPABILITY_SE_MEMORY");
-    loader.capability(f.capabilityTimexVideo, "LIBSPECTRUM_MACHINE_CAPABILITY_TIMEX_VIDEO");
+    symbols.function(f.identifyFileRaw, "libspectrum_identify_file_raw");
+    symbols.function(f.identifyClass, "libspectrum_identify_class");
+    symbols.function(f.machineCapabilities, "libspectrum_machine_capabilities");
+    symbols.function(f.snapAlloc, "libspectrum_snap_alloc");
+    symbols.function(f.snapFree, "libspectrum_snap_free");
+    symbols.function(f.snapRead, "libspectrum_snap_read");
+    symbols.function(f.snapMachine, "libspectrum_snap_machine");
+    symbols.function(f.snapPages, "libspectrum_snap_pages");
+    symbols.function(f.snapOut128MemoryPort, "libspectrum_snap_out_128_memoryport");
+    symbols.function(f.snapOutScldDec, "libspectrum_snap_out_scld_dec");
+    symbols.function(f.tapeAlloc, "libspectrum_tape_alloc");
+    symbols.function(f.tapeFree, "libspectrum_tape_free");
+    symbols.function(f.tapeRead, "libspectrum_tape_read");
+    symbols.function(f.tapeIteratorInit, "libspectrum_tape_iterator_init");
+    symbols.function(f.tapeIteratorNext, "libspectrum_tape_iterator_next");
+    symbols.function(f.tapeBlockType, "libspectrum_tape_block_type");
+    symbols.function(f.tapeBlockData, "libspectrum_tape_block_data");
+    symbols.function(f.tapeBlockDataLength, "libspectrum_tape_block_data_length");
+    f.capability128Memory = capabilityOf(symbols, "LIBSPECTRUM_MACHINE_CAPABILITY_128_MEMORY");
+    f.capabilitySeMemory = capabilityOf(symbols, "LIBSPECTRUM_MACHINE_CAPABILITY_SE_MEMORY");
+    f.capabilityTimexVideo = capabilityOf(symbols, "LIBSPECTRUM_MACHINE_CAPABILITY_TIMEX_VIDEO");
     decltype(&libspectrum_init) initialise = nullptr;
-    loader.function(initialise, "libspectrum_init");
+    symbols.function(initialise, "libspectrum_init");
     decltype(&libspectrum_mem_set_vtable) setMemoryFunctions = nullptr;
-    loader.function(setMemoryFunctions, "libspectrum_mem_set_vtable");
+    symbols.function(setMemoryFunctions, "libspectrum_mem_set_vtable");
     auto* errorFunction =
-        static_cast<libspectrum_error_function_t*>(loader.symbol("libspectrum_error_function"));
-    if (!loader.missing().empty()) {
-        loaded.problem = "libspectrum cannot be loaded: " + loader.missing();
+        static_cast<libspectrum_error_function_t*>(symbols.symbol("libspectrum_error_function"));
+    if (!symbols.missing().empty()) {
+        loaded.problem = "libspectrum cannot be loaded: " + symbols.missing();
         closeSharedLibrary(library);
         return loaded;
     }

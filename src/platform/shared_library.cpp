@@ -28,3 +28,11 @@ void closeSharedLibrary(SharedLibrary library) {
         ::dlclose(library);
     }
 }
+
+void* LibrarySymbols::symbol(const char* name) {
+    void* address = sharedLibrarySymbol(library_, name);
+    if (address == nullptr && missing_.empty()) {
+        missing_ = fileName_ + " has no " + name;
+    }
+    return address;
+}

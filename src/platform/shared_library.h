@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 // An open shared library; null for none.
 using SharedLibrary = void*;
@@ -18,3 +19,29 @@ void* sharedLibrarySymbol(SharedLibrary library, const std::string& name);
 
 // Closes the library; its addresses must not be used afterwards. Null is ignored.
 void closeSharedLibrary(SharedLibrary library);
+
+// Looks up, one name at a time, what a feature needs from an open library;
+// the first name missing is remembered, so that a caller asks for every name
+// and then checks once.
+class LibrarySymbols {
+  public:
+    LibrarySymbols(SharedLibrary library, std::string fileName)
+        : library_(library), fileName_(std::move(fileName)) {}
+
+    // The address of `name`; null when it is missing.
+    void* symbol(const char* name);
+
+    // Sets `pointer` to the function `name`; null when it is missing.
+    template <typename Pointer>
+    void function(Pointer& pointer, const char* name) {
+        pointer = reinterpret_cast<Pointer>(symbol(name));
+    }
+
+    // "FILE has no NAME" for the first name missing; empty while none is.
+    const std::string& missing() const { return missing_; }
+
+  private:
+    SharedLibrary library_;
+    std::string fileName_;
+    std::string missing_;
+};

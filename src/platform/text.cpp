@@ -67,3 +67,14 @@ std::string filePart(const std::string& path) {
     const std::size_t lastSeparator = path.rfind('/');
     return lastSeparator == std::string::npos ? path : path.substr(lastSeparator + 1);
 }
+
+std::string oneLine(const char* text) {
+    std::string line(text != nullptr ? text : "");
+    for (char& c : line) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) {
+            c = ' ';
+        }
+    }
+    const std::size_t end = line.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : line.substr(0, end + 1);
+}

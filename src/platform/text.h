@@ -32,3 +32,7 @@ std::string stringField(const std::string& text, std::int64_t index, const std::
 // path when it has none. Every other byte, "\" and '"' included, is part of
 // a name.
 std::string filePart(const std::string& path);
+
+// A library's message as one line: every control character becomes a space
+// and the spaces at the end go. Null gives "".
+std::string oneLine(const char* text);

@@ -139,3 +139,26 @@ TEST(FilePart, OnlyTheSlashSeparates) {
         EXPECT_EQ(filePart(c.path), c.part) << c.path;
     }
 }
+
+// A library's message goes into a one-line report: no control character may
+// break the line or move the cursor.
+TEST(OneLine, ControlCharactersBecomeSpacesAndTrailingSpacesGo) {
+    const struct {
+        const char* text;
+        std::string line;
+    } cases[] = {
+        {nullptr, ""},
+        {"", ""},
+        {"plain", "plain"},
+        {"two\nlines\n", "two lines"},
+        {"tab\there", "tab here"},
+        {"\x1b[2Jcleared", " [2Jcleared"},
+        {"del\x7f", "del"},
+        {"  \n\r ", ""},
+        {" leading kept", " leading kept"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(oneLine(c.text), c.line) << (c.text != nullptr ? c.text : "(null)");
+    }
+}
