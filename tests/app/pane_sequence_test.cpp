@@ -8,7 +8,6 @@
 
 #include <QImage>
 #include <QMainWindow>
-#include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
 #include <cstdint>
@@ -121,21 +120,6 @@ TEST_F(PaneSequence, EveryStepShowsWhatTheModelDraws) {
         }
     }
 }
-
-// The regions of the paint events a pane gets.
-class PanePaints : public QObject {
-  public:
-    explicit PanePaints(QWidget* pane) { pane->installEventFilter(this); }
-    QRegion painted;
-
-  protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted += static_cast<QPaintEvent*>(event)->region();
-        }
-        return false;
-    }
-};
 
 TEST_F(PaneSequence, AnExposeRepaintsBothPanesWhole) {
     writeBytes(path("a.scr"), bytePattern(6912, 3));

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
+#include <QObject>
+#include <QPaintEvent>
 #include <QPoint>
+#include <QRegion>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -17,7 +22,6 @@
 #include "support/pane_model.h"
 
 class QImage;
-class QWidget;
 
 // What a message box showed.
 struct ShownMessage {
@@ -45,6 +49,21 @@ class DialogAnswerer {
     std::deque<std::string> requesterAnswers_;
     std::vector<ShownMessage> messages_;
     std::vector<std::string> requesterTitles_;
+};
+
+// The regions of the paint events a pane gets from the moment this is made.
+class PanePaints : public QObject {
+  public:
+    explicit PanePaints(QWidget* pane) { pane->installEventFilter(this); }
+    QRegion painted;
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
 };
 
 // Serves every event the program has been given so far, one loop turn each.

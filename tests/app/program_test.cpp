@@ -8,7 +8,6 @@
 #include <unistd.h>
 #include <QImage>
 #include <QMainWindow>
-#include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
 #include <QWidget>
@@ -170,21 +169,6 @@ TEST_F(ProgramTest, MovementHighlightsTheCellOnBothPanesOfTheBlankScreen) {
         EXPECT_EQ(paneColour(gadget, 16 * 3 + 16, 16 * 2 + 16), Black) << gadget;
     }
 }
-
-// The regions of the paint events a pane gets.
-class PanePaints : public QObject {
-  public:
-    explicit PanePaints(QWidget* pane) { pane->installEventFilter(this); }
-    QRegion painted;
-
-  protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted += static_cast<QPaintEvent*>(event)->region();
-        }
-        return false;
-    }
-};
 
 // Only the cell the highlight left and the cell it reached are drawn, and
 // only they go to the window system, when the event wait next runs.
