@@ -9,11 +9,6 @@
 //
 // Usage: cli_timing [ROUNDS]   (default 200)
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +18,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "process_timing.h"
 
 namespace fs = std::filesystem;
 
@@ -37,40 +34,13 @@ struct Command {
     std::vector<double> milliseconds;
 };
 
-// Starts the program in `folder` with its output thrown away, the cheapest
-// way the system offers (no copy of this process is made), and waits for it.
 double millisecondsOf(const Command& command, const fs::path& folder) {
     if (!command.output.empty()) {
         fs::remove(folder / command.output);
     }
-    std::vector<char*> argv{const_cast<char*>(command.program.c_str())};
-    for (const std::string& argument : command.arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    int status = -1;
-    if (posix_spawn(&child, command.program.c_str(), &actions, nullptr, argv.data(), environ) ==
-        0) {
-        waitpid(child, &status, 0);
-    }
-    const auto end = std::chrono::steady_clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "cli_timing: %s failed\n", command.label.c_str());
-    }
-    return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    std::vector<std::string> argv{command.program};
+    argv.insert(argv.end(), command.arguments.begin(), command.arguments.end());
+    return millisecondsToRun(argv, folder, "cli_timing: " + command.label + " failed");
 }
 
 // The test card with the bitmap byte at `variant` inverted, so that every

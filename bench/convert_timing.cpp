@@ -8,11 +8,6 @@
 // Usage: convert_timing [ROUNDS [PHOTO.jpg]]   (default 30 rounds; without a
 // photo, a 1155 x 866 JPEG is made from scikit-image's astronaut)
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +20,7 @@
 #include <vector>
 
 #include "files/picture_reader.h"
+#include "process_timing.h"
 #include "screen/palettes.h"
 #include "screen/picture_conversion.h"
 
@@ -40,35 +36,8 @@ struct Command {
     std::vector<double> milliseconds;
 };
 
-// Runs the program in `folder`, its output thrown away, and waits for it.
 double millisecondsOf(const Command& command, const fs::path& folder) {
-    std::vector<char*> argv;
-    for (const std::string& argument : command.argv) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    const auto start = Clock::now();
-    pid_t child = 0;
-    int status = -1;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        waitpid(child, &status, 0);
-    }
-    const auto end = Clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "convert_timing: %s failed\n", command.label.c_str());
-    }
-    return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return millisecondsToRun(command.argv, folder, "convert_timing: " + command.label + " failed");
 }
 
 std::vector<std::uint8_t> fileBytes(const fs::path& name) {
