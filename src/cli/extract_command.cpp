@@ -4,6 +4,7 @@
 #include "cli/command_support.h"
 #include "cli/imported_screens.h"
 #include "cli/outputs.h"
+#include "cli/printable.h"
 #include "cli/reports.h"
 #include "files/snapshot_tape_screens.h"
 #include "screen/layout.h"
@@ -16,7 +17,8 @@ bool extractScreens(const std::string& path, const Request& request, OutputFiles
     if (!readImport(path, "a snapshot or tape", bytes)) {
         return false;
     }
-    const SpectrumScreens found = screensInSpectrumFile(bytes.data(), bytes.size(), path);
+    const SpectrumScreens found =
+        screensInSpectrumFile(bytes.data(), bytes.size(), path, printable(path));
     if (!found.problem.empty()) {
         reportFileFailure(path, found.problem);
         return false;

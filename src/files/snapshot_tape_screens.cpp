@@ -215,9 +215,10 @@ bool carriesBytes(libspectrum_tape_type type) {
     }
 }
 
+// `shownName` is the file's name as the "no screen" reason gives it.
 SpectrumScreens tapeScreens(const SpectrumLibrary& library, const std::uint8_t* data,
                             std::size_t size, libspectrum_id_t type, const std::string& fileName,
-                            const std::string& what) {
+                            const std::string& shownName, const std::string& what) {
     const Tape tape(library);
     takeSpectrumLibraryMessage();
     if (library.tapeRead(tape.get(), data, size, type, fileName.c_str()) !=
@@ -239,7 +240,7 @@ SpectrumScreens tapeScreens(const SpectrumLibrary& library, const std::uint8_t* 
         std::copy(bytes + 1, bytes + 1 + ScreenSize, result.screens.back().begin());
     }
     if (result.screens.empty()) {
-        return failure("no screen in " + fileName + " (no data block holds 6912 bytes)");
+        return failure("no screen in " + shownName + " (no data block holds 6912 bytes)");
     }
     return result;
 }
@@ -247,7 +248,8 @@ SpectrumScreens tapeScreens(const SpectrumLibrary& library, const std::uint8_t* 
 }  // namespace
 
 SpectrumScreens screensInSpectrumFile(const std::uint8_t* data, std::size_t size,
-                                      const std::string& fileName) {
+                                      const std::string& fileName, const std::string& shownName) {
+    const std::string& shown = shownName.empty() ? fileName : shownName;
     std::string problem;
     const SpectrumLibrary* library = spectrumLibrary(problem);
     if (library == nullptr) {
@@ -277,7 +279,8 @@ SpectrumScreens screensInSpectrumFile(const std::uint8_t* data, std::size_t size
             return byExtension.kind == Kind::Snapshot
                        ? snapshotScreen(*library, padded.data(), size, byExtension.id, fileName,
                                         what)
-                       : tapeScreens(*library, padded.data(), size, byExtension.id, fileName, what);
+                       : tapeScreens(*library, padded.data(), size, byExtension.id, fileName, shown,
+                                     what);
         }
     }
     // Only the five types are read: libspectrum's readers of the others (.sp
@@ -286,7 +289,8 @@ SpectrumScreens screensInSpectrumFile(const std::uint8_t* data, std::size_t size
         if (type == known.id) {
             return known.kind == Kind::Snapshot
                        ? snapshotScreen(*library, padded.data(), size, type, fileName, "a snapshot")
-                       : tapeScreens(*library, padded.data(), size, type, fileName, "a tape");
+                       : tapeScreens(*library, padded.data(), size, type, fileName, shown,
+                                     "a tape");
         }
     }
     if (typeClass == LIBSPECTRUM_CLASS_SNAPSHOT || typeClass == LIBSPECTRUM_CLASS_TAPE) {

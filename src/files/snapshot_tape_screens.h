@@ -38,7 +38,10 @@ struct SpectrumScreens {
 };
 
 // The screens in the `size` bytes at `data`, the contents of the file
-// `fileName` (a path may be given: its extension chooses the type, and it
-// names the file in the "no screen" reason).
+// `fileName` (a path may be given: its extension chooses the type). The
+// "no screen" reason names the file as `shownName`, or as `fileName` when
+// that is empty: a caller that prints the reason gives the name in the form
+// it prints names, since a name may hold control characters.
 SpectrumScreens screensInSpectrumFile(const std::uint8_t* data, std::size_t size,
-                                      const std::string& fileName);
+                                      const std::string& fileName,
+                                      const std::string& shownName = {});

@@ -131,6 +131,14 @@ TEST_F(Streams, NamesReachTheTerminalEscaped) {
         const CliResult found = run({"info", c.name});
         EXPECT_EQ(found.out.rfind(c.shown + ": screen file;", 0), 0u) << found.out;
         EXPECT_EQ(found.out.find('\n'), found.out.size() - 1);
+        // A reason that names the file names it the same way.
+        writeFile(c.name + ".tap", Bytes{});
+        const CliResult noScreen = run({"extract", c.name + ".tap"});
+        const std::string tapeShown = c.shown.back() == '\''
+                                          ? c.shown.substr(0, c.shown.size() - 1) + ".tap'"
+                                          : c.shown + ".tap";
+        EXPECT_EQ(noScreen.err, failureLine(tapeShown, "no screen in " + tapeShown +
+                                                           " (no data block holds 6912 bytes)"));
     }
 }
 
