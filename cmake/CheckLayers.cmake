@@ -6,8 +6,7 @@
 #  3. Folders use one another one way: a file may include headers of its own
 #     folder and of the folders below it only:
 #        app, cli  >  files  >  display  >  platform, screen
-#  4. Qt, and the operating system's own headers, are seen only in platform/
-#     (the C library's record of the processor's features excepted).
+#  4. Qt, and the operating system's own headers, are seen only in platform/.
 #  5. An outside library is linked exactly where its header is included.
 #  6. The numbered interface of the window program (windows, menus, gadgets,
 #     events, requesters, numbered files and memory blocks) is used by app/
@@ -34,10 +33,7 @@ set(outside_png_links "PNG::PNG")
 set(outside_deflate_header "^libdeflate\\.h$")
 set(outside_deflate_links "PkgConfig::LIBDEFLATE")
 # The operating system's interfaces: only the services layer may use them.
-# The C library's record of the processor's features is not one of them: the
-# loops compiled twice read it where they are chosen.
 set(system_header "^(unistd|fcntl|dlfcn|poll|dirent|grp|pwd|signal|time)\\.h$|^sys/")
-set(processor_header "^sys/platform/x86\\.h$")
 # The headers of the numbered interface, and the folders that may use it.
 set(numbered_header
     "^platform/(window|gadgets|requesters|services|files|memory|qt_access)\\.h$")
@@ -97,8 +93,7 @@ foreach(target IN LISTS SCRFIX_TARGETS)
                 endif()
                 continue()
             endif()
-            if(header MATCHES "${system_header}" AND NOT header MATCHES "${processor_header}"
-               AND NOT folder STREQUAL "platform")
+            if(header MATCHES "${system_header}" AND NOT folder STREQUAL "platform")
                 problem("${source_name} includes <${header}>: only platform/ sees the system")
             endif()
             foreach(outside IN LISTS outside_libraries)

@@ -63,14 +63,6 @@ expect "display/render.cpp includes <QWidget>: only platform/ sees Qt" \
     display:display:render.h,render.cpp:Qt6::Widgets
 expect "display/render.cpp includes <unistd.h>: only platform/ sees the system" \
     display:display:render.h,render.cpp:Qt6::Widgets
-# The C library's record of the processor's features may be read anywhere;
-# the rest of sys/ may not.
-printf '#include <sys/platform/x86.h>\n' >"$root/src/display/render.cpp"
-run_check display:display:render.h,render.cpp: >"$root/out" ||
-    fail "the processor's features refused: $(cat "$root/out")"
-printf '#include <sys/platform/x86.h>\n#include <sys/stat.h>\n' >"$root/src/display/render.cpp"
-expect "display/render.cpp includes <sys/stat.h>: only platform/ sees the system" \
-    display:display:render.h,render.cpp:
 echo '' >"$root/src/display/render.cpp"
 expect "display links PNG::PNG but includes none of its headers" \
     display:display:render.h,render.cpp:PNG::PNG
