@@ -56,9 +56,6 @@ bool convertOne(const std::string& path, const Request& request, const Palette& 
 }  // namespace
 
 bool runConvert(const Request& request, OutputFiles& outputs) {
-    if (!isUsableFolder(request.folder)) {
-        return false;
-    }
     const Palette& palette =
         *paletteNamed(request.palette.value_or(std::string(DefaultConvertPalette)));
     const Dither dither = *ditherNamed(request.convert.dither);

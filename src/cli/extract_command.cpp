@@ -40,9 +40,6 @@ bool extractScreens(const std::string& path, const Request& request, OutputFiles
 }  // namespace
 
 bool runExtract(const Request& request, OutputFiles& outputs) {
-    if (!isUsableFolder(request.folder)) {
-        return false;
-    }
     return forEachInput(
         request, [&](const std::string& path) { return extractScreens(path, request, outputs); });
 }

@@ -39,6 +39,10 @@ int run(Request request) {
     if (request.command->operands < 0 && request.command->destination != Destination::None) {
         request.inputs = distinctInputs(request.inputs);
     }
+    // A folder that cannot take the results fails the run before any input is read.
+    if (!isUsableFolder(request.folder)) {
+        return ExitFailure;
+    }
     OutputFiles outputs(request.inputs);
     const bool succeeded = request.command->run(request, outputs);
     return succeeded && !outputs.standardOutputFailed() ? ExitSuccess : ExitFailure;

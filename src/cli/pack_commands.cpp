@@ -82,17 +82,11 @@ bool unpackOne(const std::string& path, const Request& request, OutputFiles& out
 }  // namespace
 
 bool runPack(const Request& request, OutputFiles& outputs) {
-    if (!isUsableFolder(request.folder)) {
-        return false;
-    }
     return forEachInput(request,
                         [&](const std::string& path) { return packOne(path, request, outputs); });
 }
 
 bool runUnpack(const Request& request, OutputFiles& outputs) {
-    if (!isUsableFolder(request.folder)) {
-        return false;
-    }
     return forEachInput(request,
                         [&](const std::string& path) { return unpackOne(path, request, outputs); });
 }

@@ -12,10 +12,6 @@
 #include "screen/palettes.h"
 
 bool runPng(const Request& request, OutputFiles& outputs) {
-    // A folder that cannot take the pictures fails the run before any input is read.
-    if (!isUsableFolder(request.folder)) {
-        return false;
-    }
     return forEachInput(request, [&](const std::string& path) {
         ScreenInput screen;
         if (!readScreen(path, screen)) {
@@ -34,9 +30,6 @@ bool runPng(const Request& request, OutputFiles& outputs) {
 }
 
 bool runFromPng(const Request& request, OutputFiles& outputs) {
-    if (!isUsableFolder(request.folder)) {
-        return false;
-    }
     return forEachInput(request, [&](const std::string& path) {
         Bytes bytes;
         if (!readImport(path, "a PNG picture", bytes)) {

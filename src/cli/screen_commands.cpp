@@ -18,10 +18,6 @@ using ScreenEdit = std::function<void(ScreenBytes image)>;
 // Edits each input's screen and writes it to the output, under its own name
 // into the folder, or back to the input when in place.
 bool editEachScreen(const Request& request, OutputFiles& outputs, const ScreenEdit& edit) {
-    // A folder that cannot take the results fails the run before any input is read.
-    if (!isUsableFolder(request.folder)) {
-        return false;
-    }
     return forEachInput(request, [&](const std::string& path) {
         ScreenInput screen;
         if (!readScreen(path, screen)) {

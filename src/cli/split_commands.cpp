@@ -9,7 +9,7 @@
 bool runSplit(const Request& request, OutputFiles& outputs) {
     const std::string& path = request.inputs[0];
     ScreenInput screen;
-    if (!readScreen(path, screen) || !isUsableFolder(request.folder)) {
+    if (!readScreen(path, screen)) {
         return false;
     }
     const std::uint8_t* image = screen.image.data();
