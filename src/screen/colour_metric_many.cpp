@@ -195,30 +195,20 @@ inline double labCompand(double ratio) {
     }
 }
 
-[[gnu::always_inline]] inline void ciede2000Loop(LabColumns first, LabColumns second,
-                                                 std::size_t count, double* out) {
+// CIEDE2000 of each pair, in double (LabColumns) or float (FloatLabColumns)
+// columns: the vectorised form for all, then the plain form for the pairs it
+// leaves to it (hues near opposite, marked -1).
+template <typename Columns, typename Real>
+[[gnu::always_inline]] inline void ciede2000Loop(Columns first, Columns second, std::size_t count,
+                                                 Real* out) {
     for (std::size_t i = 0; i < count; ++i) {
         out[i] = difference(first.lightness[i], first.a[i], first.b[i], second.lightness[i],
                             second.a[i], second.b[i]);
     }
     for (std::size_t i = 0; i < count; ++i) {
-        if (out[i] < 0.0) {
-            out[i] = ciede2000({first.lightness[i], first.a[i], first.b[i]},
-                               {second.lightness[i], second.a[i], second.b[i]});
-        }
-    }
-}
-
-[[gnu::always_inline]] inline void ciede2000FloatLoop(FloatLabColumns first, FloatLabColumns second,
-                                                      std::size_t count, float* out) {
-    for (std::size_t i = 0; i < count; ++i) {
-        out[i] = difference(first.lightness[i], first.a[i], first.b[i], second.lightness[i],
-                            second.a[i], second.b[i]);
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (out[i] < 0.0f) {
-            out[i] = static_cast<float>(ciede2000({first.lightness[i], first.a[i], first.b[i]},
-                                                  {second.lightness[i], second.a[i], second.b[i]}));
+        if (out[i] < Real(0)) {
+            out[i] = static_cast<Real>(ciede2000({first.lightness[i], first.a[i], first.b[i]},
+                                                 {second.lightness[i], second.a[i], second.b[i]}));
         }
     }
 }
@@ -238,7 +228,7 @@ inline double labCompand(double ratio) {
 
 [[gnu::target("avx2")]] void ciede2000FloatWithAvx2(FloatLabColumns first, FloatLabColumns second,
                                                     std::size_t count, float* out) {
-    ciede2000FloatLoop(first, second, count, out);
+    ciede2000Loop(first, second, count, out);
 }
 #else
 // Elsewhere processorHasAvx2() is false and these are never called.
@@ -253,7 +243,7 @@ void ciede2000WithAvx2(LabColumns first, LabColumns second, std::size_t count, d
 
 void ciede2000FloatWithAvx2(FloatLabColumns first, FloatLabColumns second, std::size_t count,
                             float* out) {
-    ciede2000FloatLoop(first, second, count, out);
+    ciede2000Loop(first, second, count, out);
 }
 #endif
 
@@ -281,6 +271,6 @@ void ciede2000ManyFloat(FloatLabColumns first, FloatLabColumns second, std::size
     if (processorHasAvx2()) {
         ciede2000FloatWithAvx2(first, second, count, out);
     } else {
-        ciede2000FloatLoop(first, second, count, out);
+        ciede2000Loop(first, second, count, out);
     }
 }
