@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/command_line.h"
@@ -35,15 +36,16 @@ int run(Request request) {
             "a file or a pipe");
         return ExitUsageError;
     }
+    InputFiles inputs = lookUpInputs(request.inputs);
     // A file given twice, by any name, is done once.
     if (request.command->operands < 0 && request.command->destination != Destination::None) {
-        request.inputs = distinctInputs(request.inputs);
+        request.inputs = std::move(inputs.distinct);
     }
     // A folder that cannot take the results fails the run before any input is read.
     if (!isUsableFolder(request.folder)) {
         return ExitFailure;
     }
-    OutputFiles outputs(request.inputs);
+    OutputFiles outputs(std::move(inputs.files));
     const bool succeeded = request.command->run(request, outputs);
     return succeeded && !outputs.standardOutputFailed() ? ExitSuccess : ExitFailure;
 }

@@ -6,14 +6,6 @@
 #include "platform/file_contents.h"
 #include "platform/standard_streams.h"
 
-OutputFiles::OutputFiles(const std::vector<std::string>& inputs) {
-    for (const std::string& input : inputs) {
-        if (const std::optional<FileIdentity> identity = fileIdentity(input)) {
-            inputs_.insert(*identity);
-        }
-    }
-}
-
 bool OutputFiles::replace(const std::string& name, const std::uint8_t* data, std::int64_t length) {
     std::string leftover;
     const FileError error =
@@ -30,16 +22,15 @@ bool OutputFiles::replace(const std::string& name, const std::uint8_t* data, std
     return true;
 }
 
-std::vector<std::string> distinctInputs(const std::vector<std::string>& inputs) {
-    std::vector<std::string> distinct;
-    std::set<FileIdentity> seen;
+InputFiles lookUpInputs(const std::vector<std::string>& inputs) {
+    InputFiles looked;
     for (const std::string& input : inputs) {
         const std::optional<FileIdentity> identity = fileIdentity(input);
-        if (!identity || seen.insert(*identity).second) {
-            distinct.push_back(input);
+        if (!identity || looked.files.insert(*identity).second) {
+            looked.distinct.push_back(input);
         }
     }
-    return distinct;
+    return looked;
 }
 
 bool OutputFiles::writeStandardOutputOnce(std::span<const std::uint8_t> bytes) {

@@ -12,14 +12,15 @@
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_contents.h"
 
 class OutputFiles {
   public:
-    // `inputs`: every input file of the run, looked up once.
-    explicit OutputFiles(const std::vector<std::string>& inputs);
+    // `inputs`: every input file of the run (see lookUpInputs()).
+    explicit OutputFiles(std::set<FileIdentity> inputs) : inputs_(std::move(inputs)) {}
 
     // Writes the bytes to `output`, or to standard output for "-"; a refusal
     // or failure is reported on its own line. True when the file was written.
@@ -45,10 +46,16 @@ class OutputFiles {
     std::set<FileIdentity> written_;
 };
 
-// The inputs without the repeats of a file already among them, by any name
-// (the same device and inode): a file given twice is done once. A name that
-// leads to nothing is kept, to be reported.
-std::vector<std::string> distinctInputs(const std::vector<std::string>& inputs);
+// The run's input names, each looked up once.
+struct InputFiles {
+    // The names without the repeats of a file already among them, by any
+    // name (the same device and inode): a file given twice is done once. A
+    // name that leads to nothing is kept, to be reported.
+    std::vector<std::string> distinct;
+    // The files the names lead to.
+    std::set<FileIdentity> files;
+};
+InputFiles lookUpInputs(const std::vector<std::string>& inputs);
 
 // `name` inside `folder`; just `name` when the folder is empty (the current folder).
 std::string inFolder(const std::string& folder, const std::string& name);
