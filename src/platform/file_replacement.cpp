@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/file_faults.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -49,11 +50,6 @@ std::string folderOf(const std::string& path) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string namePartOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 int openFolder(const std::string& path) {
@@ -190,7 +186,7 @@ FileError FileReplacement::begin(const std::string& name) {
 }
 
 FileError FileReplacement::beginNewFile(const std::string& name) {
-    targetName_ = namePartOf(name);
+    targetName_ = filePart(name);
     if (targetName_.empty()) {
         return FileError{EISDIR, {}};  // "name/": a folder that is not there
     }
@@ -230,7 +226,7 @@ FileError FileReplacement::beginOverExisting(const std::string& name, bool throu
                                      "never written in place, where a fault could damage it");
     }
     const std::string path = resolvedPath(old_);
-    targetName_ = namePartOf(path);
+    targetName_ = filePart(path);
     folderPath_ = throughLink ? folderOf(path) : folderOf(name);
     folder_ = path.empty() ? -1 : openFolder(folderOf(path));
     struct stat there {};
