@@ -54,13 +54,18 @@ std::vector<std::string_view> paletteNames() {
     return names;
 }
 
+// "a, b, c": the values an option takes, for its usage error.
+std::string commaList(const std::vector<std::string_view>& names) {
+    std::string list;
+    for (const std::string_view name : names) {
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    }
+    return list;
+}
+
 void applyPalette(Request& request, const std::string& value) {
     if (paletteNamed(value) == nullptr) {
-        std::string known;
-        for (const std::string_view name : paletteNames()) {
-            known += (known.empty() ? "" : ", ") + std::string(name);
-        }
-        failUsage("--palette " + quoted(value) + " is not one of " + known);
+        failUsage("--palette " + quoted(value) + " is not one of " + commaList(paletteNames()));
     }
     request.palette = value;
 }
@@ -72,11 +77,7 @@ std::vector<std::string_view> ditherChoices() {
 
 void applyDither(Request& request, const std::string& value) {
     if (!ditherNamed(value)) {
-        std::string known;
-        for (const std::string_view name : ditherNames()) {
-            known += (known.empty() ? "" : ", ") + std::string(name);
-        }
-        failUsage("--dither " + quoted(value) + " is not one of " + known);
+        failUsage("--dither " + quoted(value) + " is not one of " + commaList(ditherChoices()));
     }
     request.convert.dither = value;
 }
