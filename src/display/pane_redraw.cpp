@@ -17,8 +17,8 @@ void addHighlightedCell(const PaneStyle& style, CellSet& cells) {
 
 // The cell whose pixel row a bitmap byte holds.
 void addCellOfBitmapByte(int offset, CellSet& cells) {
-    const int third = offset / 2048;
-    cells.add(offset % CellColumns, 8 * third + (offset % 256) / CellColumns);
+    const CellRowPlace place = cellRowPlaceOf(offset);
+    cells.add(place.cx, place.cy);
 }
 
 // The cells as areas of the picture: a run of cells along a cell row is one

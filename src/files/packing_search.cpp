@@ -19,19 +19,6 @@ constexpr long AttributeLikePrevious = 0;
 constexpr long AttributeLikeAbove = 3;
 constexpr long AttributeUnlike = 9;
 
-struct CellPlace {
-    int cell;  // cy * 32 + cx
-    int row;   // the pixel row in the cell
-};
-
-CellPlace placeOfBitmapOffset(int offset) {
-    const int third = offset / 2048;
-    const int line = (offset / 256) % 8;
-    const int row = (offset / 32) % 8;
-    const int column = offset % 32;
-    return {(8 * third + row) * CellColumns + column, line};
-}
-
 int cellColumn(int cell) {
     return cell % CellColumns;
 }
@@ -130,12 +117,13 @@ Screen EncodingSearch::run() {
 void EncodingSearch::walk() {
     parser_.clear();
     for (int position = 0; position < BitmapSize; ++position) {
-        const CellPlace place = placeOfBitmapOffset(offsetAt_[static_cast<std::size_t>(position)]);
-        if (place.row == 0) {
-            chooseForm(position, place.cell);
+        const CellRowPlace place = cellRowPlaceOf(offsetAt_[static_cast<std::size_t>(position)]);
+        const int cell = place.cy * CellColumns + place.cx;
+        if (place.r == 0) {
+            chooseForm(position, cell);
         }
-        if (forms_[static_cast<std::size_t>(place.cell)]
-                .forms[static_cast<std::size_t>(chosen_[static_cast<std::size_t>(place.cell)])]
+        if (forms_[static_cast<std::size_t>(cell)]
+                .forms[static_cast<std::size_t>(chosen_[static_cast<std::size_t>(cell)])]
                 .anyBitmap) {
             chooseFreeByte(position);
         }

@@ -40,6 +40,17 @@ constexpr int cellRowOffset(int cx, int cy, int r) {
     return (((cy & 7) << 5) | cx) + ((cy & 24) << 8) + 256 * r;
 }
 
+// Where the bitmap byte at `offset` (0..6143) lies: its cell and its pixel
+// row in the cell. The inverse of cellRowOffset().
+struct CellRowPlace {
+    int cx;
+    int cy;
+    int r;
+};
+constexpr CellRowPlace cellRowPlaceOf(int offset) {
+    return {offset % 32, 8 * (offset / 2048) + (offset / 32) % 8, (offset / 256) % 8};
+}
+
 // Offset of the attribute of cell (cx, cy): plain row order, no interleave.
 constexpr int attributeOffset(int cx, int cy) {
     return AttributeStart + 32 * cy + cx;

@@ -55,6 +55,19 @@ TEST(CellRowOffset, KnownCellRows) {
         {0, 0, 0, 0}, {0, 8, 0, 2048}, {5, 9, 2, 2597}, {31, 7, 0, 255}, {31, 23, 7, 6143}};
     for (const CellRowCase& c : cases) {
         EXPECT_EQ(cellRowOffset(c.cx, c.cy, c.r), c.offset) << c.cx << "," << c.cy << "," << c.r;
+        const CellRowPlace place = cellRowPlaceOf(c.offset);
+        EXPECT_EQ((std::array{place.cx, place.cy, place.r}), (std::array{c.cx, c.cy, c.r}))
+            << c.offset;
+    }
+}
+
+TEST(CellRowPlaceOf, UndoesCellRowOffsetForEveryByte) {
+    for (int offset = 0; offset < BitmapSize; ++offset) {
+        const CellRowPlace place = cellRowPlaceOf(offset);
+        ASSERT_EQ(cellRowOffset(place.cx, place.cy, place.r), offset);
+        ASSERT_LT(place.cx, CellColumns);
+        ASSERT_LT(place.cy, CellRows);
+        ASSERT_LT(place.r, 8);
     }
 }
 
